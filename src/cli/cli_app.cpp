@@ -1,0 +1,91 @@
+#include "cli_app.h"
+
+#include "shell/app_state.h"
+#include "shell/product.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: tessiva-cli [--program-dir DIR] COMMAND ...\n"
+        "\n"
+        "Works on a %1 configuration folder without the window.\n"
+        "\n"
+        "Commands:\n"
+        "  build PROJECT_DIR      compile the project into the five bank files in PROJECT_DIR/bin\n"
+        "  check PROJECT_DIR      validate the project as the editors do; prints every failure\n"
+        "  ede PROJECT_DIR OUTPUT export the BACnet EDE file\n"
+        "  job PROJECT_DIR --ip A.B.C.D [--bacnet-type N] [--firmware] [--read-firmware]\n"
+        "                         [--conf] [--read-conf] [-o FILE]\n"
+        "                         write the update job file\n"
+        "\n"
+        "Options:\n"
+        "  --program-dir DIR      the program folder (MASTER, PROJECTS, LANGUAGE);\n"
+        "                         default: the folder of this executable\n"
+        "  --version              print the version and exit\n"
+        "  -h, --help             print this text and exit\n"
+        "\n"
+        "Exit status: 0 success, 1 refused or invalid (messages on standard error), 2 wrong usage.\n")
+        .arg(product::code());
+}
+
+int usageError(const QString &message)
+{
+    err() << "tessiva-cli: " << message << "\n\n" << usageText();
+    err().flush();
+    return ExitUsage;
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, const QString &executableDir)
+{
+    QStringList args = arguments.mid(1);
+    QString programDir = executableDir;
+
+    while (!args.isEmpty() && args.front().startsWith(u'-')) {
+        const QString option = args.takeFirst();
+        if (option == u"--version") {
+            out() << "tessiva-cli " << product::code() << ' ' << product::version() << " - "
+                  << product::description() << '\n';
+            out().flush();
+            return ExitOk;
+        }
+        if (option == u"-h" || option == u"--help") {
+            out() << usageText();
+            out().flush();
+            return ExitOk;
+        }
+        if (option == u"--program-dir") {
+            if (args.isEmpty())
+                return usageError(QStringLiteral("--program-dir needs a folder"));
+            programDir = args.takeFirst();
+            continue;
+        }
+        return usageError(QStringLiteral("unknown option %1").arg(option));
+    }
+    if (args.isEmpty())
+        return usageError(QStringLiteral("no command given"));
+
+    const QString command = args.takeFirst();
+    const AppState state = appStateFor(programDir);
+    Q_UNUSED(state);
+    return usageError(QStringLiteral("unknown command %1").arg(command));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The product this build configures. Fixed at build time.
+namespace product {
+
+inline constexpr int Variant_Code = 3;
+
+QString code();          // "QX301"
+QString description();   // "BACnet / Modbus TCP Master - Converter"
+QString version();       // "1.703"
+QString documentCode();  // "QD301"
+QString webLabel();      // the maker's web address as shown, "www.trevalon.com"
+QString title();         // the main window's title
+QString webBaseUrl();    // scheme and host of the maker's web server
+QString productPageUrl(const QString &baseUrl = webBaseUrl());
+
+// The comment written after the root of every project file.
+QString versionComment(); // "SW_VERSION = 1.703"
+
+} // namespace product

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+
+// The user settings kept between runs in Tessiva.xml beside the executable.
+struct Settings {
+    QString nameProject;                                 // last open configuration
+    QString lastIpAddress = QStringLiteral("192.168.2.205");
+    QString currentLanguage = QStringLiteral("English");
+    bool enableInternet = false;
+    bool enableUpdate = false;
+    bool enableJumpFieldTables = false;
+    bool enableAutoSize = false;
+
+    bool operator==(const Settings &) const = default;
+};
+
+QString settingsFilePath(const QString &dirProgram);
+
+// Reads the settings file. Each value is read on its own: a missing element
+// keeps its default, a flag is set only by the text "1". A missing file or
+// one that is not well-formed gives all defaults, so the program always starts.
+Settings readSettings(const QString &path);
+
+// Rewrites the file whole, atomically, in the fixed element order.
+Status Save_Setting(const Settings &settings, const QString &path);
+QByteArray serializeSettings(const Settings &settings);

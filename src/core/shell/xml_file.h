@@ -1,0 +1,40 @@
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+
+// Every XML file of the program goes through these helpers: pugixml reads
+// and writes, QSaveFile makes each write atomic.
+
+// A parsed document. Held by pointer since pugi::xml_document cannot move.
+using XmlDocument = std::unique_ptr<pugi::xml_document>;
+
+// Loads a file. A missing file is an error too; callers that take defaults
+// for it test for existence first. A file that is not well-formed gives its
+// parser message with line and column.
+Result<XmlDocument> loadXmlFile(const QString &path);
+Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameForMessages);
+
+// The first top-level element: a declaration, comment or processing
+// instruction before it is skipped. Null when the document has no element.
+pugi::xml_node rootElement(const pugi::xml_document &doc);
+
+// Text of a child element as QString (empty when missing).
+QString childText(pugi::xml_node parent, const char *name);
+QString toQString(const pugi::char_t *utf8);
+std::string toUtf8(const QString &text);
+
+// Adds <name>text</name> under parent.
+pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const QString &text);
+
+// Serialises without declaration and without indentation, in UTF-8.
+QByteArray serializeXml(const pugi::xml_document &doc);
+
+// Writes bytes atomically: the old file stays whole when anything fails.
+Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+Status saveXmlFile(const pugi::xml_document &doc, const QString &path);

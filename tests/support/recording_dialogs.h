@@ -1,0 +1,35 @@
+#pragma once
+
+#include "shell/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// A Dialogs seam for GUI tests: records every message and answers the
+// questions from a queue (No when the queue is empty).
+class RecordingDialogs : public Dialogs {
+public:
+    QStringList errors;
+    QStringList informations;
+    QStringList questions;
+    QList<Answer> answers;
+    QStringList saveNames;  // answers to saveFileName, in order ("" = cancel)
+
+    void error(QWidget *, const QString &text) override { errors.append(text); }
+    void information(QWidget *, const QString &text) override { informations.append(text); }
+    Answer question(QWidget *, const QString &text, Buttons) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? Answer::No : answers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    void clear()
+    {
+        errors.clear();
+        informations.clear();
+        questions.clear();
+    }
+};
