@@ -1,5 +1,7 @@
 #include "cli_app.h"
 
+#include "commands.h"
+
 #include "shell/app_state.h"
 #include "shell/product.h"
 
@@ -86,6 +88,19 @@ int runCli(const QStringList &arguments, const QString &executableDir)
 
     const QString command = args.takeFirst();
     const AppState state = appStateFor(programDir);
-    Q_UNUSED(state);
-    return usageError(QStringLiteral("unknown command %1").arg(command));
+    const CliStreams io{out(), err()};
+    int status = -1;
+    if (command == u"build")
+        status = commandBuild(args, state, io);
+    else if (command == u"check")
+        status = commandCheck(args, state, io);
+    else
+        return usageError(QStringLiteral("unknown command %1").arg(command));
+    out().flush();
+    err().flush();
+    if (status == ExitUsage) {
+        err() << '\n' << usageText();
+        err().flush();
+    }
+    return status;
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/app_state.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+// One function per tessiva-cli command. `args` are the words after the
+// command name. Each returns the exit status (CliExit) and writes its
+// messages to out (results) and err (refusals, one line each).
+struct CliStreams {
+    QTextStream &out;
+    QTextStream &err;
+};
+
+int commandBuild(const QStringList &args, const AppState &state, CliStreams io);
+int commandCheck(const QStringList &args, const AppState &state, CliStreams io);
