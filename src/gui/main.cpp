@@ -1,17 +1,17 @@
-#include "shell/app_state.h"
+#include "shell/dialogs.h"
+#include "shell/main_window.h"
 #include "shell/product.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    AppState state = startUp(QCoreApplication::applicationDirPath());
-    QLabel window(product::code());
-    window.setWindowTitle(product::title());
+    QApplication::setApplicationName(QStringLiteral("Tessiva QX301 Configurator"));
+    QApplication::setApplicationVersion(product::version());
+
+    WidgetDialogs dialogs;
+    TFTessivoreFirmWare window(QCoreApplication::applicationDirPath(), dialogs, product::webBaseUrl());
     window.show();
-    const int rc = app.exec();
-    Save_Setting(state.settings, state.settingsFile());
-    return rc;
+    return app.exec();
 }

@@ -14,6 +14,7 @@ public:
     QStringList questions;
     QList<Answer> answers;
     QStringList saveNames;  // answers to saveFileName, in order ("" = cancel)
+    QStringList openedUrls;
 
     void error(QWidget *, const QString &text) override { errors.append(text); }
     void information(QWidget *, const QString &text) override { informations.append(text); }
@@ -26,6 +27,7 @@ public:
     {
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
     }
+    void openUrl(const QString &url) override { openedUrls.append(url); }
     void clear()
     {
         errors.clear();

@@ -2,7 +2,9 @@
 
 #include "shell/product.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 #include <QMessageBox>
 
 void WidgetDialogs::error(QWidget *parent, const QString &text)
@@ -37,4 +39,9 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const QString &caption, con
 {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+void WidgetDialogs::openUrl(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url));
 }

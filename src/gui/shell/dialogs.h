@@ -22,6 +22,8 @@ public:
     // A file-save dialog; empty when the user cancels.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
+    // Opens a web link in the user's browser.
+    virtual void openUrl(const QString &url) = 0;
 };
 
 // The real boxes.
@@ -32,4 +34,5 @@ public:
     Answer question(QWidget *parent, const QString &text, Buttons buttons) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
+    void openUrl(const QString &url) override;
 };

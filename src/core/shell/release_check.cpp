@@ -1,0 +1,115 @@
+#include "release_check.h"
+
+#include "integer_parse.h"
+#include "product.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QUrlQuery>
+
+int Conv_Version(const QString &Ver_str)
+{
+    const qsizetype blank = Ver_str.indexOf(u' ');
+    const QString t = (blank < 0 ? Ver_str : Ver_str.mid(blank + 1)).trimmed();
+    if (t.size() < 5)
+        return -1;
+    // d.ddd: the point is skipped, anything after the fifth character ignored.
+    const QString digits = QString(t[0]) + t[2] + t[3] + t[4];
+    return parseInteger(digits).value_or(-1);
+}
+
+bool isNewerRelease(const QByteArray &answer, const QString &localVersion)
+{
+    const QString body = QString::fromLatin1(answer).trimmed();
+    const QString upper = body.toUpper();
+    if (upper.isEmpty() || upper == u"VER. 0.000")
+        return false;
+    const int local = Conv_Version(localVersion);
+    const int remote = Conv_Version(body);
+    return local != -1 && remote != -1 && remote > local;
+}
+
+QString releaseCheckUrl(const QString &baseUrl)
+{
+    QUrl url(baseUrl + QStringLiteral("/home/download/GetversionSW.asp"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("nomesw"), product::code());
+    url.setQuery(query);
+    return url.toString();
+}
+
+QString downloadPageUrl(const QString &baseUrl)
+{
+    QUrl url(baseUrl + QStringLiteral("/home/download/default.asp"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("frompg"), product::code());
+    url.setQuery(query);
+    return url.toString();
+}
+
+QString releaseLink(const QString &baseUrl, const QString &text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(downloadPageUrl(baseUrl).toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+ReleaseCheck::ReleaseCheck(const QString &baseUrl, QObject *parent) : QObject(parent), m_baseUrl(baseUrl) {}
+
+void ReleaseCheck::start()
+{
+    if (m_reply)
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(releaseCheckUrl(m_baseUrl))};
+    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setTransferTimeout(m_timeoutMs);
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, [this] {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        // Only a successful answer counts; its body is small.
+        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->read(4096) : QByteArray();
+        reply->deleteLater();
+        emit finished(isNewerRelease(body, product::version()));
+    });
+}
+
+ReleaseCheckTimer::ReleaseCheckTimer(ReleaseCheck *check, QObject *parent) : QObject(parent), m_check(check)
+{
+    m_timer.setInterval(FirstInterval);
+    connect(&m_timer, &QTimer::timeout, this, &ReleaseCheckTimer::tick);
+    connect(m_check, &ReleaseCheck::finished, this, &ReleaseCheckTimer::checkFinished);
+}
+
+void ReleaseCheckTimer::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+        m_timer.stop();
+    else if (!m_timer.isActive() && !m_waiting)
+        m_timer.start();
+}
+
+void ReleaseCheckTimer::tick()
+{
+    // The count stops while the request runs, so checks never overlap.
+    m_timer.stop();
+    m_waiting = true;
+    m_check->start();
+}
+
+void ReleaseCheckTimer::checkFinished(bool newerRelease)
+{
+    if (!m_waiting)
+        return;  // a check started from the options dialog
+    m_waiting = false;
+    emit checked(newerRelease);
+    m_timer.setInterval(LaterInterval);
+    if (m_enabled)
+        m_timer.start();
+}

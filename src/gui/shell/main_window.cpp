@@ -1,0 +1,297 @@
+#include "main_window.h"
+
+#include "about_dialog.h"
+#include "clickable_label.h"
+#include "common_look.h"
+#include "dialogs.h"
+#include "new_project_dialog.h"
+#include "open_conf_dialog.h"
+#include "soft_options_dialog.h"
+#include "shell/product.h"
+#include "shell/release_check.h"
+#include "shell/step_routing.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+constexpr int StepButtonWidth = 170;
+constexpr int StepButtonHeight = 36;
+
+void greyBold(QLabel *label, int pixelSize = 0)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    if (pixelSize > 0) {
+        f.setBold(false);
+        f.setPixelSize(pixelSize);
+    }
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    label->setPalette(p);
+}
+
+} // namespace
+
+TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dialogs, const QString &webBaseUrl,
+                                         QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_webBaseUrl(webBaseUrl)
+{
+    setObjectName(QStringLiteral("TFTessivoreFirmWare"));
+    applyCommonLook(this);
+    placeControls();
+
+    // Folders, settings and the remembered configuration come first: every
+    // dialog created below reads them.
+    m_state = startUp(dirProgram);
+    m_releaseCheck = new ReleaseCheck(m_webBaseUrl, this);
+    m_releaseTimer = new ReleaseCheckTimer(m_releaseCheck, this);
+    connect(m_releaseTimer, &ReleaseCheckTimer::checked, this, &TFTessivoreFirmWare::showReleaseNotice);
+    updateReleaseTimer();
+
+    setWindowTitle(product::title());
+    m_code->setText(product::code());
+    m_desc->setText(product::description());
+    Load_Language(m_catalogue, m_state.dirLanguage, m_state.settings.currentLanguage);
+    if (m_state.hasProject())
+        showConfigurationLabels();
+    else
+        showNoConfiguration();
+    Set_Lang();
+
+    m_newProject = new TFNew_Project(m_state, m_catalogue, m_dialogs, this);
+    m_openConf = new TFOpenConf(m_state, m_catalogue, this);
+    m_about = new TFAbout(m_dialogs, m_webBaseUrl, this);
+    m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
+    connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
+}
+
+TFTessivoreFirmWare::~TFTessivoreFirmWare() = default;
+
+QPushButton *TFTessivoreFirmWare::addButton(const char *name, int x, int y, int w, int h)
+{
+    auto *b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    m_buttons[b->objectName()] = b;
+    return b;
+}
+
+void TFTessivoreFirmWare::placeControls()
+{
+    m_code = new QLabel(this);
+    m_code->setObjectName(QStringLiteral("L_SW_Code"));
+    m_code->setGeometry(16, 8, 180, 34);
+    greyBold(m_code, 32);
+    m_desc = new QLabel(this);
+    m_desc->setObjectName(QStringLiteral("L_SW_Desc"));
+    m_desc->setGeometry(16, 42, 480, 16);
+    greyBold(m_desc);
+
+    QPushButton *info = addButton("Btn_Info", 516, 8, 50, 50);
+    info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    QPushButton *options = addButton("Btn_Opz", 574, 8, 50, 50);
+    options->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QPushButton *close = addButton("Btn_Close", 632, 8, 50, 50);
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton *b : {info, options, close})
+        b->setIconSize(QSize(32, 32));
+
+    m_updateNotice = new QLabel(this);
+    m_updateNotice->setObjectName(QStringLiteral("LL_Update"));
+    m_updateNotice->setGeometry(208, 19, 300, 18);
+    m_updateNotice->setTextFormat(Qt::RichText);
+    m_updateNotice->hide();
+    connect(m_updateNotice, &QLabel::linkActivated, this, [this](const QString &url) { m_dialogs.openUrl(url); });
+
+    m_begin = new QLabel(this);
+    m_begin->setObjectName(QStringLiteral("L_Begin"));
+    m_begin->setGeometry(16, 84, 60, 16);
+    QFont bold = m_begin->font();
+    bold.setBold(true);
+    m_begin->setFont(bold);
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Shape2"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(80, 70, 348, 36);
+    m_nameConf = new QLabel(this);
+    m_nameConf->setObjectName(QStringLiteral("L_Name_Conf"));
+    m_nameConf->setGeometry(87, 75, 336, 14);
+    m_nameConfL2 = new QLabel(this);
+    m_nameConfL2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
+    m_nameConfL2->setGeometry(87, 88, 336, 14);
+    m_nameConfL2->setFont(bold);
+
+    const int rows[5] = {112, 156, 200, 244, 288};
+    for (int i = 0; i < 5; ++i) {
+        m_steps[i] = new QLabel(this);
+        m_steps[i]->setObjectName(QStringLiteral("L_Step_%1").arg(i + 1));
+        m_steps[i]->setGeometry(16, rows[i] + 16, 62, 16);
+        m_steps[i]->setFont(bold);
+    }
+    addButton("Btn_New", 80, 112, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_Open", 258, 112, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_Prm_Gen", 80, 156, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_ModTCPM_SetAccess", 80, 200, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_ModTCPM_BACnet_SetAccess", 258, 200, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_BACnet_EDE_File", 80, 244, StepButtonWidth, StepButtonHeight);
+    addButton("Btn_CreateBin", 80, 288, StepButtonWidth, StepButtonHeight);
+
+    auto *web = new ClickableLabel(this);
+    web->setObjectName(QStringLiteral("L_Trevalon"));
+    web->setText(product::webLabel());
+    web->setFont(bold);
+    web->adjustSize();
+    web->move(565, rows[4] + 16);
+    greyBold(web);
+    connect(web, &ClickableLabel::clicked, this,
+            [this] { m_dialogs.openUrl(product::productPageUrl(m_webBaseUrl)); });
+    m_web = web;
+
+    auto *rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("Shape1"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setGeometry(10, 288 + 51, 674, 1);
+
+    setFixedSize(694, 288 + 152);
+}
+
+void TFTessivoreFirmWare::Set_Lang()
+{
+    m_begin->setText(m_catalogue[0]);
+    for (int i = 0; i < 5; ++i)
+        m_steps[i]->setText(m_catalogue[1 + i]);
+    m_buttons.at(QStringLiteral("Btn_Info"))->setToolTip(m_catalogue[12]);
+    m_buttons.at(QStringLiteral("Btn_Opz"))->setToolTip(m_catalogue[13]);
+    m_buttons.at(QStringLiteral("Btn_Close"))->setToolTip(m_catalogue[14]);
+    m_buttons.at(QStringLiteral("Btn_New"))->setText(m_catalogue[15]);
+    m_buttons.at(QStringLiteral("Btn_Open"))->setText(m_catalogue[16]);
+    m_buttons.at(QStringLiteral("Btn_Prm_Gen"))->setText(m_catalogue[20]);
+    m_buttons.at(QStringLiteral("Btn_ModTCPM_SetAccess"))->setText(m_catalogue[93]);
+    m_buttons.at(QStringLiteral("Btn_ModTCPM_BACnet_SetAccess"))->setText(m_catalogue[94]);
+    m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[1277]);
+    m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
+}
+
+void TFTessivoreFirmWare::Change_Language()
+{
+    // The two configuration labels keep the language they were set in.
+    Set_Lang();
+    m_newProject->Set_Lang();
+    m_openConf->Set_Lang();
+    m_options->Set_Lang();
+}
+
+void TFTessivoreFirmWare::showConfigurationLabels()
+{
+    m_nameConf->setText(m_catalogue[11]);
+    m_nameConfL2->setText(m_state.nameProject());
+}
+
+void TFTessivoreFirmWare::showNoConfiguration()
+{
+    m_nameConf->setText(m_catalogue[9]);
+    m_nameConfL2->setText(m_catalogue[10]);
+}
+
+void TFTessivoreFirmWare::updateReleaseTimer()
+{
+    m_releaseTimer->setEnabled(m_state.settings.enableInternet && m_state.settings.enableUpdate);
+}
+
+void TFTessivoreFirmWare::showReleaseNotice(bool newerRelease)
+{
+    if (newerRelease)
+        m_updateNotice->setText(releaseLink(m_webBaseUrl, m_catalogue[19]));
+    m_updateNotice->setVisible(newerRelease);
+}
+
+void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
+{
+    switch (routeStep(button->objectName(), m_state.hasProject())) {
+    case Step::NewConfiguration:
+        Create_New_Project();
+        break;
+    case Step::OpenConfiguration:
+        Open_Project();
+        break;
+    case Step::Close:
+        close();
+        break;
+    case Step::About:
+        m_about->exec();
+        break;
+    case Step::Options:
+        if (m_options->exec() == QDialog::Accepted) {
+            if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
+                m_dialogs.error(this, failed->message);
+            updateReleaseTimer();
+        }
+        break;
+    case Step::ProjectNotValid:
+        m_dialogs.error(this, m_catalogue[18]);
+        break;
+    case Step::SetCommunication:
+    case Step::SetModbusAccess:
+    case Step::SetBacnetAccess:
+        stepNotAvailable();
+        break;
+    case Step::EdeFile:
+        BACnet_EDE_File();
+        break;
+    case Step::UpdateDevice:
+        Update_Device();
+        break;
+    case Step::None:
+        break;
+    }
+}
+
+void TFTessivoreFirmWare::Create_New_Project()
+{
+    if (m_newProject->exec() == QDialog::Accepted)
+        showConfigurationLabels();
+}
+
+void TFTessivoreFirmWare::Open_Project()
+{
+    if (m_openConf->exec() != QDialog::Accepted)
+        return;
+    openProject(m_state, m_openConf->nameConf());
+    if (m_state.hasProject())
+        showConfigurationLabels();
+    else
+        showNoConfiguration();
+}
+
+void TFTessivoreFirmWare::BACnet_EDE_File()
+{
+    stepNotAvailable();
+}
+
+void TFTessivoreFirmWare::Update_Device()
+{
+    stepNotAvailable();
+}
+
+void TFTessivoreFirmWare::stepNotAvailable()
+{
+    m_dialogs.information(this, QStringLiteral("This step is not available in this release yet."));
+}
+
+void TFTessivoreFirmWare::closeEvent(QCloseEvent *event)
+{
+    // Settings are saved at every close; a failure is told, the program still ends.
+    if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
+        m_dialogs.error(this, failed->message);
+    event->accept();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shell/app_state.h"
+#include "shell/text_catalogue.h"
+
+#include <QWidget>
+
+#include <map>
+
+class Dialogs;
+class QLabel;
+class QPushButton;
+class ReleaseCheck;
+class ReleaseCheckTimer;
+class TFAbout;
+class TFNew_Project;
+class TFOpenConf;
+class TFSoftOptions;
+
+// The main window: the numbered steps of a configuration. It owns the
+// process-wide state (folders, open configuration, settings, texts) and
+// creates every dialog once, handing each what it needs.
+class TFTessivoreFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dialogs, const QString &webBaseUrl,
+                        QWidget *parent = nullptr);
+    ~TFTessivoreFirmWare() override;
+
+    const AppState &state() const { return m_state; }
+    AppState &state() { return m_state; }
+    const TextCatalogue &catalogue() const { return m_catalogue; }
+    ReleaseCheckTimer *releaseTimer() const { return m_releaseTimer; }
+
+    void Set_Lang();
+    void Change_Language();
+    void Btn_Click(QPushButton *button);
+    void Create_New_Project();
+    void Open_Project();
+    void Update_Device();
+    void BACnet_EDE_File();
+
+    TFNew_Project *newProjectDialog() const { return m_newProject; }
+    TFOpenConf *openConfDialog() const { return m_openConf; }
+    TFSoftOptions *optionsDialog() const { return m_options; }
+    TFAbout *aboutDialog() const { return m_about; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPushButton *addButton(const char *name, int x, int y, int w, int h);
+    void placeControls();
+    void showConfigurationLabels();
+    void showNoConfiguration();
+    void updateReleaseTimer();
+    void showReleaseNotice(bool newerRelease);
+    void stepNotAvailable();
+
+    Dialogs &m_dialogs;
+    QString m_webBaseUrl;
+    AppState m_state;
+    TextCatalogue m_catalogue;
+
+    std::map<QString, QPushButton *> m_buttons;
+    QLabel *m_code = nullptr;
+    QLabel *m_desc = nullptr;
+    QLabel *m_begin = nullptr;
+    QLabel *m_nameConf = nullptr;
+    QLabel *m_nameConfL2 = nullptr;
+    QLabel *m_steps[5] = {};
+    QLabel *m_web = nullptr;
+    QLabel *m_updateNotice = nullptr;
+
+    ReleaseCheck *m_releaseCheck = nullptr;
+    ReleaseCheckTimer *m_releaseTimer = nullptr;
+
+    TFNew_Project *m_newProject = nullptr;
+    TFOpenConf *m_openConf = nullptr;
+    TFAbout *m_about = nullptr;
+    TFSoftOptions *m_options = nullptr;
+};

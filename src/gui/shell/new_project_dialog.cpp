@@ -1,0 +1,69 @@
+#include "new_project_dialog.h"
+
+#include "common_look.h"
+#include "dialogs.h"
+#include "shell/app_state.h"
+#include "shell/configurations.h"
+#include "shell/text_catalogue.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFNew_Project::TFNew_Project(AppState &state, const TextCatalogue &catalogue, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_state(state), m_catalogue(catalogue), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("TFNew_Project"));
+    applyCommonLook(this);
+    setFixedSize(331, 162);
+
+    m_header = new HeaderPanel(this);
+    m_header->setGeometry(0, 0, 331, 62);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setGeometry(16, 70, 300, 16);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("E_New_Proj"));
+    m_name->setGeometry(16, 90, 299, 22);
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("Btn_OK"));
+    m_ok->setGeometry(144, 124, 82, 28);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    m_cancel->setGeometry(233, 124, 82, 28);
+
+    // Enter in the name acts as OK; the OK button is the default button.
+    m_ok->setDefault(true);
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    setWindowTitle(m_catalogue[25]);
+    m_header->setDescription(m_catalogue[26]);
+    m_label->setText(m_catalogue[27]);
+    m_ok->setText(m_catalogue[28]);
+    m_cancel->setText(m_catalogue[29]);
+}
+
+void TFNew_Project::showEvent(QShowEvent *event)
+{
+    Set_Lang();
+    m_name->clear();
+    m_name->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TFNew_Project::Btn_OKClick()
+{
+    const QString name = m_name->text();  // used as typed, not trimmed
+    if (const auto refusal = createConfiguration(m_state.dirProjects, name)) {
+        m_dialogs.error(this, m_catalogue[int(*refusal)]);
+        return;
+    }
+    openProject(m_state, name);
+    accept();
+}

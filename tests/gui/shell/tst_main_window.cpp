@@ -1,0 +1,334 @@
+#include "modal.h"
+#include "recording_dialogs.h"
+#include "shell/about_dialog.h"
+#include "shell/main_window.h"
+#include "shell/new_project_dialog.h"
+#include "shell/open_conf_dialog.h"
+#include "shell/release_check.h"
+#include "shell/soft_options_dialog.h"
+#include "test_support.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const QString Web = QStringLiteral("http://127.0.0.1:9");
+
+QString labelText(QWidget *w, const char *name)
+{
+    auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+QPushButton *button(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartInEmptyFolder();
+    void rememberedConfigurationGone();
+    void stepsNeedAConfiguration_data();
+    void stepsNeedAConfiguration();
+    void newConfigurationRefusals_data();
+    void newConfigurationRefusals();
+    void newConfigurationOpensIt();
+    void openPreselectsWithoutCase();
+    void openWithEmptyListKeepsPreviousChoice();
+    void languageSwitchThenCancelThenOk();
+    void optionsOkAndCancel();
+    void aboutKeepsEnglishAndOpensProductPage();
+};
+
+void TestMainWindow::firstStartInEmptyFolder()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    {
+        TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+        for (const char *d : {"MASTER", "PROJECTS", "LANGUAGE"})
+            QVERIFY(QFileInfo(dir.filePath(d)).isDir());
+        QCOMPARE(labelText(&w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        QCOMPARE(labelText(&w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+        QCOMPARE(labelText(&w, "L_SW_Code"), QStringLiteral("QX301"));
+        QCOMPARE(button(&w, "Btn_New")->text(), QStringLiteral("New Configuration"));
+        QCOMPARE(button(&w, "Btn_CreateBin")->geometry().topLeft(), QPoint(80, 288));
+        QCOMPARE(w.size(), QSize(694, 440));
+        QVERIFY(!w.releaseTimer()->isCounting());
+        QVERIFY(w.windowTitle().endsWith(" - Tessiva QX301 - BACnet / Modbus TCP m "));
+        w.show();
+        w.close();
+    }
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(readFile(dir.filePath("Tessiva.xml")).contains("<language>English</language>"));
+}
+
+void TestMainWindow::rememberedConfigurationGone()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    RecordingDialogs dialogs;
+    {
+        TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+        QVERIFY(!w.state().hasProject());
+        QCOMPARE(labelText(&w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+        w.show();
+        w.close();
+    }
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(readFile(dir.filePath("Tessiva.xml")).contains("<projectname>Gone</projectname>"));
+}
+
+void TestMainWindow::stepsNeedAConfiguration_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *n : {"Btn_Prm_Gen", "Btn_ModTCPM_SetAccess", "Btn_ModTCPM_BACnet_SetAccess", "Btn_BACnet_EDE_File",
+                          "Btn_CreateBin"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TestMainWindow::stepsNeedAConfiguration()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    w.findChild<QPushButton *>(name)->click();
+    QCOMPARE(dialogs.errors, QStringList{"Error! Project not Valid"});
+    QVERIFY(dialogs.questions.isEmpty() && dialogs.informations.isEmpty());
+}
+
+void TestMainWindow::newConfigurationRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "Error! Name Project is not valid";
+    QTest::newRow("exists") << "Plant1" << "Error! Name project is not valid because directory already exists";
+    QTest::newRow("path") << "../x" << "Error! Name project is not valid";
+}
+
+void TestMainWindow::newConfigurationRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFNew_Project *d = w.newProjectDialog();
+    whenShown(d, [&] {
+        d->findChild<QLineEdit *>("E_New_Proj")->setText(name);
+        QTest::keyClick(d->findChild<QLineEdit *>("E_New_Proj"), Qt::Key_Return);  // Enter acts as OK
+        QVERIFY(d->isVisible());  // the dialog stays open
+        d->reject();
+    });
+    button(&w, "Btn_New")->click();
+    QCOMPARE(dialogs.errors, QStringList{message});
+    QVERIFY(!w.state().hasProject());
+    QCOMPARE(labelText(&w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+void TestMainWindow::newConfigurationOpensIt()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFNew_Project *d = w.newProjectDialog();
+    whenShown(d, [&] {
+        QVERIFY(d->findChild<QLineEdit *>("E_New_Proj")->text().isEmpty());
+        d->findChild<QLineEdit *>("E_New_Proj")->setText("Plant 7");
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_New")->click();
+    QVERIFY(dialogs.errors.isEmpty());
+    QCOMPARE(w.state().pathProject, dir.filePath("PROJECTS/Plant 7"));
+    QCOMPARE(w.state().fileParGen, dir.filePath("PROJECTS/Plant 7/ParGen.xml"));
+    QVERIFY(QFileInfo(dir.filePath("PROJECTS/Plant 7/bin")).isDir());
+    QCOMPARE(labelText(&w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(labelText(&w, "L_Name_Conf_L2"), QStringLiteral("Plant 7"));
+}
+
+void TestMainWindow::openPreselectsWithoutCase()
+{
+    QTemporaryDir dir;
+    for (const char *p : {"Alpha", "PLANT1", "zeta"})
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("PROJECTS/") + p)));
+    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>PLANT1</projectname></lastproj></Conf_Settings>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    w.state().pathProject = dir.filePath("PROJECTS/Plant1");  // open under another case
+    TFOpenConf *d = w.openConfDialog();
+    whenShown(d, [&] {
+        auto *list = d->findChild<QListWidget *>("ListBox1");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("PLANT1"));
+        list->setCurrentRow(2);  // the user picks zeta
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_Open")->click();
+    QCOMPARE(w.state().nameProject(), QStringLiteral("zeta"));
+    QCOMPARE(w.state().pathProject, dir.filePath("PROJECTS/zeta"));
+    QCOMPARE(labelText(&w, "L_Name_Conf_L2"), QStringLiteral("zeta"));
+
+    // Cancel changes nothing.
+    whenShown(d, [&] { button(d, "Btn_Cancel")->click(); });
+    button(&w, "Btn_Open")->click();
+    QCOMPARE(w.state().nameProject(), QStringLiteral("zeta"));
+}
+
+void TestMainWindow::openWithEmptyListKeepsPreviousChoice()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFOpenConf *d = w.openConfDialog();
+    // Nothing to choose the first time: OK opens nothing.
+    whenShown(d, [&] { button(d, "Btn_OK")->click(); });
+    button(&w, "Btn_Open")->click();
+    QVERIFY(!w.state().hasProject());
+    QCOMPARE(labelText(&w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+
+    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Only")));
+    whenShown(d, [&] { button(d, "Btn_OK")->click(); });
+    button(&w, "Btn_Open")->click();
+    QCOMPARE(w.state().nameProject(), QStringLiteral("Only"));
+
+    QVERIFY(QDir(dir.filePath("PROJECTS/Only")).removeRecursively());
+    whenShown(d, [&] {
+        QCOMPARE(d->findChild<QListWidget *>("ListBox1")->count(), 0);
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_Open")->click();
+    QCOMPARE(d->nameConf(), QStringLiteral("Only"));
+    QCOMPARE(w.state().nameProject(), QStringLiteral("Only"));
+}
+
+void TestMainWindow::languageSwitchThenCancelThenOk()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("LANGUAGE")));
+    writeFile(dir.filePath("LANGUAGE/English.lng"), "STR 0 = Begin\n");
+    writeFile(dir.filePath("LANGUAGE/Italian.lng"), "STR 0 = Inizio\nSTR 15 = Nuova Configurazione\nSTR 50 = Conferma\n");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFSoftOptions *d = w.optionsDialog();
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    whenShown(d, [&] {
+        QCOMPARE(d->languageFiles(), (QStringList{"English.lng", "Italian.lng"}));
+        QCOMPARE(labelText(d, "L_L2"), QStringLiteral("Italian"));
+        QVERIFY(!d->findChild<QLabel *>("L_L3")->isVisible());
+        QCOMPARE(labelText(d, "L_Page_Lang"), QStringLiteral("Page 1 / 1"));
+        d->LangClick(2);
+        QCOMPARE(labelText(d, "L_Sel_Lang"), QStringLiteral("Selected Language : Italian"));
+        QCOMPARE(button(d, "Btn_OK")->text(), QStringLiteral("Conferma"));
+        button(d, "Btn_Cancel")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QCOMPARE(dialogs.questions, QStringList{"Do you want to change the Language from English to Italian?"});
+    QCOMPARE(labelText(&w, "L_Begin"), QStringLiteral("Inizio"));  // stays on screen
+    QCOMPARE(w.state().settings.currentLanguage, QStringLiteral("English"));
+    QVERIFY(!QFile::exists(dir.filePath("Tessiva.xml")));  // Cancel writes nothing
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    whenShown(d, [&] {
+        QCOMPARE(labelText(d, "L_Sel_Lang"), QStringLiteral("Selected Language : English"));
+        d->LangClick(2);
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QCOMPARE(w.state().settings.currentLanguage, QStringLiteral("Italian"));
+    QVERIFY(readFile(dir.filePath("Tessiva.xml")).contains("<language>Italian</language>"));
+    QCOMPARE(button(&w, "Btn_New")->text(), QStringLiteral("Nuova Configurazione"));
+
+    // Answering No changes nothing.
+    dialogs.answers = {Dialogs::Answer::No};
+    whenShown(d, [&] {
+        d->LangClick(1);
+        QCOMPARE(d->languageInUse(), QStringLiteral("Italian"));
+        button(d, "Btn_Cancel")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QCOMPARE(labelText(&w, "L_Begin"), QStringLiteral("Inizio"));
+}
+
+void TestMainWindow::optionsOkAndCancel()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFSoftOptions *d = w.optionsDialog();
+    auto box = [d](const char *n) { return d->findChild<QCheckBox *>(QString::fromLatin1(n)); };
+
+    whenShown(d, [&] {
+        QVERIFY(!box("CB_Update")->isEnabled());
+        QVERIFY(!button(d, "Btn_Check_Update")->isEnabled());
+        box("CB_En_Con")->setChecked(true);
+        QVERIFY(box("CB_Update")->isEnabled());
+        QVERIFY(!button(d, "Btn_Check_Update")->isEnabled());
+        box("CB_Update")->setChecked(true);
+        QVERIFY(button(d, "Btn_Check_Update")->isEnabled());
+        button(d, "Btn_Cancel")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QVERIFY(!w.state().settings.enableInternet);
+    QVERIFY(!w.releaseTimer()->isCounting());
+
+    whenShown(d, [&] {
+        QVERIFY(!box("CB_En_Con")->isChecked());
+        box("CB_En_Con")->setChecked(true);
+        box("CB_Update")->setChecked(true);
+        box("CB_DoubleClick_Auto_Size")->setChecked(true);
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QVERIFY(w.state().settings.enableInternet && w.state().settings.enableUpdate && w.state().settings.enableAutoSize);
+    QVERIFY(w.releaseTimer()->isCounting());
+    QCOMPARE(w.releaseTimer()->interval(), ReleaseCheckTimer::FirstInterval);
+
+    // Internet off: the update box is disabled but keeps its tick, and the timer stops.
+    whenShown(d, [&] {
+        box("CB_En_Con")->setChecked(false);
+        QVERIFY(!box("CB_Update")->isEnabled());
+        QVERIFY(box("CB_Update")->isChecked());
+        button(d, "Btn_OK")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QVERIFY(!w.state().settings.enableInternet);
+    QVERIFY(w.state().settings.enableUpdate);
+    QVERIFY(!w.releaseTimer()->isCounting());
+    QVERIFY(readFile(dir.filePath("Tessiva.xml")).contains("<enable_update>1</enable_update>"));
+}
+
+void TestMainWindow::aboutKeepsEnglishAndOpensProductPage()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, "https://www.trevalon.com");
+    TFAbout *d = w.aboutDialog();
+    whenShown(d, [&] {
+        QCOMPARE(labelText(d, "Label10"), QStringLiteral("1.703"));
+        QCOMPARE(labelText(d, "Label12"), QStringLiteral("QD301"));
+        d->Label4Click();
+        button(d, "LbButton1")->click();
+    });
+    button(&w, "Btn_Info")->click();
+    QCOMPARE(dialogs.openedUrls, QStringList{"https://www.trevalon.com/HOME/default.asp?frompg=QX301"});
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
