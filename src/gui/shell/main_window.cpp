@@ -138,13 +138,31 @@ void TFTessivoreFirmWare::placeControls()
         m_steps[i]->setGeometry(16, rows[i] + 16, 62, 16);
         m_steps[i]->setFont(bold);
     }
-    addButton("Btn_New", 80, 112, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_Open", 258, 112, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_Prm_Gen", 80, 156, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_ModTCPM_SetAccess", 80, 200, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_ModTCPM_BACnet_SetAccess", 258, 200, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_BACnet_EDE_File", 80, 244, StepButtonWidth, StepButtonHeight);
-    addButton("Btn_CreateBin", 80, 288, StepButtonWidth, StepButtonHeight);
+    // Step buttons: flat, glyph and left-aligned caption, yellow when the mouse is over them.
+    const struct {
+        const char *name;
+        int x, y;
+        QStyle::StandardPixmap glyph;
+    } stepButtons[] = {
+        {"Btn_New", 80, 112, QStyle::SP_FileIcon},
+        {"Btn_Open", 258, 112, QStyle::SP_DirOpenIcon},
+        {"Btn_Prm_Gen", 80, 156, QStyle::SP_DriveNetIcon},
+        {"Btn_ModTCPM_SetAccess", 80, 200, QStyle::SP_FileDialogListView},
+        {"Btn_ModTCPM_BACnet_SetAccess", 258, 200, QStyle::SP_FileDialogListView},
+        {"Btn_BACnet_EDE_File", 80, 244, QStyle::SP_DialogSaveButton},
+        {"Btn_CreateBin", 80, 288, QStyle::SP_ArrowUp},
+    };
+    for (const auto &s : stepButtons) {
+        QPushButton *b = addButton(s.name, s.x, s.y, StepButtonWidth, StepButtonHeight);
+        b->setIcon(style()->standardIcon(s.glyph));
+        b->setIconSize(QSize(20, 20));
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { text-align: left; padding-left: 8px; border: 1px solid #cfcab4; border-radius: 3px;"
+            " background: #fffef7; }"
+            "QPushButton:hover { background: #fff2a8; border-color: #d9b800; }"
+            "QPushButton:focus { border-color: #5aa9e6; }"
+            "QPushButton:pressed { background: #b9e1fa; }"));
+    }
 
     auto *web = new ClickableLabel(this);
     web->setObjectName(QStringLiteral("L_Trevalon"));
