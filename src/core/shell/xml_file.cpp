@@ -38,7 +38,7 @@ Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameFor
 {
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = doc->load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments,
+        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata_single,
         pugi::encoding_auto);
     if (!parsed) {
         const auto [line, column] = lineAndColumn(bytes, qsizetype(parsed.offset));

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "communication/tf_par_gen.h"
 #include "clickable_label.h"
 #include "common_look.h"
 #include "dialogs.h"
@@ -68,6 +69,7 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     m_newProject = new TFNew_Project(m_state, m_catalogue, m_dialogs, this);
     m_openConf = new TFOpenConf(m_state, m_catalogue, this);
     m_about = new TFAbout(m_dialogs, m_webBaseUrl, this);
+    m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
     m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
     connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
 }
@@ -207,6 +209,7 @@ void TFTessivoreFirmWare::Change_Language()
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
     m_options->Set_Lang();
+    m_parGen->Set_Lang();
 }
 
 void TFTessivoreFirmWare::showConfigurationLabels()
@@ -259,6 +262,8 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         m_dialogs.error(this, m_catalogue[18]);
         break;
     case Step::SetCommunication:
+        m_parGen->exec();
+        break;
     case Step::SetModbusAccess:
     case Step::SetBacnetAccess:
         stepNotAvailable();

@@ -15,6 +15,7 @@ class ReleaseCheckTimer;
 class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 class TFSoftOptions;
 
 // The main window: the numbered steps of a configuration. It owns the
@@ -44,6 +45,7 @@ public:
     TFOpenConf *openConfDialog() const { return m_openConf; }
     TFSoftOptions *optionsDialog() const { return m_options; }
     TFAbout *aboutDialog() const { return m_about; }
+    TFParGen *parGenDialog() const { return m_parGen; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,4 +81,5 @@ private:
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;
     TFSoftOptions *m_options = nullptr;
+    TFParGen *m_parGen = nullptr;
 };

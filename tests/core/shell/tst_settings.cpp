@@ -69,6 +69,10 @@ void TestSettings::read_data()
                       "<enable_jump_field_tables/><Double_Click_Auto_Size>01</Double_Click_Auto_Size></lastinternet></Conf_Settings>")
         << flagsOnly;
 
+    Settings blankName;
+    blankName.nameProject = " ";
+    QTest::newRow("blank project name kept") << QByteArray("<Conf_Settings><lastproj><projectname> </projectname></lastproj></Conf_Settings>") << blankName;
+
     Settings emptyName;
     QTest::newRow("empty project name") << QByteArray("<Conf_Settings><lastproj><projectname/></lastproj></Conf_Settings>") << emptyName;
     QTest::newRow("not well-formed") << QByteArray("<Conf_Settings><lastproj>") << Settings{};

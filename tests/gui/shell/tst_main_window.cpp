@@ -1,5 +1,6 @@
 #include "modal.h"
 #include "recording_dialogs.h"
+#include "communication/tf_par_gen.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
@@ -44,6 +45,7 @@ private slots:
     void rememberedConfigurationGone();
     void stepsNeedAConfiguration_data();
     void stepsNeedAConfiguration();
+    void setCommunicationOpensWithConfiguration();
     void newConfigurationRefusals_data();
     void newConfigurationRefusals();
     void newConfigurationOpensIt();
@@ -110,6 +112,25 @@ void TestMainWindow::stepsNeedAConfiguration()
     w.findChild<QPushButton *>(name)->click();
     QCOMPARE(dialogs.errors, QStringList{"Error! Project not Valid"});
     QVERIFY(dialogs.questions.isEmpty() && dialogs.informations.isEmpty());
+}
+
+void TestMainWindow::setCommunicationOpensWithConfiguration()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
+    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    QVERIFY(w.state().hasProject());
+    bool shown = false;
+    whenShown(w.parGenDialog(), [&] {
+        shown = true;
+        w.parGenDialog()->reject();
+    });
+    button(&w, "Btn_Prm_Gen")->click();
+    QVERIFY(shown);
+    QVERIFY(dialogs.errors.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("PROJECTS/Plant1/ParGen.xml")));  // Cancel writes nothing
 }
 
 void TestMainWindow::newConfigurationRefusals_data()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "par_gen.h"
+
+#include "shell/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+// ParGen.xml, the project file of the communication settings.
+
+// Reads the file. A missing file gives the defaults; a file that is not
+// well-formed (or cannot be read) gives the parser's error, never defaults.
+Result<ParGen> readParGen(const QString &path);
+
+// The record under the document's first element. Each element is applied on
+// its own: a missing one keeps its default, a list index that is not an
+// integer of its list keeps its default, a tick is set only by "1".
+ParGen parGenFromDocument(const pugi::xml_document &doc);
+
+// The whole document: Par_Gen with its 45 children in the fixed order, then
+// the version comment. The description limit stands at place 17 (BACnet/IP
+// mode, from the BACnet/IP box) or at place 29 (MS/TP mode, from the MS/TP box).
+QByteArray serializeParGen(const ParGen &parGen);
+
+// Rewrites the file whole and atomically; the old file stays when it fails.
+Status writeParGen(const ParGen &parGen, const QString &path);

@@ -1,0 +1,134 @@
+#include "communication/par_gen_file.h"
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QStringList errLines;
+};
+
+// Runs tessiva-cli with a program folder of its own, so no user setting or
+// language file of the build leaks in.
+Run runCli(const QString &programDir, const QStringList &args)
+{
+    QProcess process;
+    process.start(testsupport::programDir() + QStringLiteral("/tessiva-cli"),
+                  QStringList{QStringLiteral("--program-dir"), programDir} + args);
+    Run run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.errLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+} // namespace
+
+class TestCliCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checksTheCommunicationSettings_data()
+    {
+        QTest::addColumn<QByteArray>("parGen");  // empty: no ParGen.xml
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("errLines");
+
+        QTest::newRow("no ParGen.xml: the defaults") << QByteArray() << 0 << QStringList{};
+        QTest::newRow("defaults written") << serializeParGen(ParGen{}) << 0 << QStringList{};
+
+        ParGen wrong;
+        wrong.ip[1] = QString();
+        wrong.mask[2] = QStringLiteral("300");
+        wrong.modbusTimeout = QStringLiteral("100001");
+        QTest::newRow("every failure, in order")
+            << serializeParGen(wrong) << 1
+            << QStringList{"Error BACnet!! IP Address 2 must be between 0 and 255",
+                           "Error BACnet!! SUBNET Mask 3 must be between 0 and 255",
+                           "Error Modbus TCP Master!! TimeOut must be between 0 and 100000ms"};
+
+        ParGen mstp;
+        mstp.bacnetType = BacnetTypeMstp;
+        mstp.serNetwork = QStringLiteral("65535");
+        mstp.modbusPort = QStringLiteral("0");
+        QTest::newRow("MS/TP mode")
+            << serializeParGen(mstp) << 1
+            << QStringList{"Error BACnet!! Network must be between 1 and 65534",
+                           "Error Modbus TCP Master!! Port must be between 0 and 65535, and different from 10000 and 0"};
+    }
+    void checksTheCommunicationSettings()
+    {
+        QFETCH(QByteArray, parGen);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, errLines);
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        if (!parGen.isEmpty())
+            testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), parGen);
+
+        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.errLines, errLines);
+        QCOMPARE(run.out, exitCode == 0 ? QStringLiteral("OK\n") : QString());
+    }
+
+    void messagesInTheUsersLanguage()
+    {
+        QTemporaryDir programDir;
+        testsupport::writeFile(programDir.filePath(QStringLiteral("LANGUAGE/English.lng")),
+                               "STR 206 = Errore BACnet!! Indirizzo IP 1 /#/ reworded\n");
+        QTemporaryDir project;
+        ParGen p;
+        p.ip[0] = QStringLiteral("x");
+        testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), serializeParGen(p));
+
+        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines, QStringList{"Errore BACnet!! Indirizzo IP 1"});
+    }
+
+    void unreadableProjectIsRefused()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen>\n<BACnet_IP1>");
+        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.front().contains(QStringLiteral("ParGen.xml"))
+                     && run.errLines.front().contains(QStringLiteral("line 2")),
+                 qPrintable(run.errLines.front()));
+
+        const Run missing = runCli(programDir.path(), {QStringLiteral("check"), project.filePath("nothing")});
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(missing.out, QString());
+    }
+
+    void wrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no folder") << QStringList{"check"};
+        QTest::newRow("two folders") << QStringList{"check", "a", "b"};
+    }
+    void wrongUsage()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir programDir;
+        const Run run = runCli(programDir.path(), args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(!run.errLines.isEmpty());
+        QCOMPARE(run.out, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCheck)
+#include "tst_cli_check.moc"
