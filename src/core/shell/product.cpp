@@ -21,13 +21,18 @@ QString webBaseUrl()
     return QStringLiteral(TESSIVA_WEB_SCHEME "://" TESSIVA_WEB_HOST);
 }
 
-QString productPageUrl(const QString &baseUrl)
+QString productUrl(const QString &baseUrl, const QString &path, const QString &queryKey)
 {
-    QUrl url(baseUrl + QStringLiteral("/HOME/default.asp"));
+    QUrl url(baseUrl + path);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("frompg"), code());
+    query.addQueryItem(queryKey, code());
     url.setQuery(query);
     return url.toString();
+}
+
+QString productPageUrl(const QString &baseUrl)
+{
+    return productUrl(baseUrl, QStringLiteral("/HOME/default.asp"), QStringLiteral("frompg"));
 }
 
 QString versionComment() { return QStringLiteral("SW_VERSION = ") + version(); }

@@ -15,6 +15,8 @@ QString webLabel();      // the maker's web address as shown, "www.trevalon.com"
 QString title();         // the main window's title
 QString webBaseUrl();    // scheme and host of the maker's web server
 QString productPageUrl(const QString &baseUrl = webBaseUrl());
+// A page of the maker's server that takes this product's code as its one query key.
+QString productUrl(const QString &baseUrl, const QString &path, const QString &queryKey);
 
 // The comment written after the root of every project file.
 QString versionComment(); // "SW_VERSION = 1.703"

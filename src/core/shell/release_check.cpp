@@ -7,7 +7,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-#include <QUrlQuery>
 
 int Conv_Version(const QString &Ver_str)
 {
@@ -33,20 +32,12 @@ bool isNewerRelease(const QByteArray &answer, const QString &localVersion)
 
 QString releaseCheckUrl(const QString &baseUrl)
 {
-    QUrl url(baseUrl + QStringLiteral("/home/download/GetversionSW.asp"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("nomesw"), product::code());
-    url.setQuery(query);
-    return url.toString();
+    return product::productUrl(baseUrl, QStringLiteral("/home/download/GetversionSW.asp"), QStringLiteral("nomesw"));
 }
 
 QString downloadPageUrl(const QString &baseUrl)
 {
-    QUrl url(baseUrl + QStringLiteral("/home/download/default.asp"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("frompg"), product::code());
-    url.setQuery(query);
-    return url.toString();
+    return product::productUrl(baseUrl, QStringLiteral("/home/download/default.asp"), QStringLiteral("frompg"));
 }
 
 QString releaseLink(const QString &baseUrl, const QString &text)
