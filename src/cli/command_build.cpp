@@ -1,8 +1,24 @@
 #include "cli_app.h"
 #include "commands.h"
 
-int commandBuild(const QStringList &, const AppState &, CliStreams io)
+#include "image/bank_images.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int commandBuild(const QStringList &args, const AppState &, CliStreams io)
 {
-    io.err << "tessiva-cli: build is not available yet\n";
-    return ExitRefused;
+    if (args.size() != 1) {
+        io.err << "tessiva-cli: build needs exactly one PROJECT_DIR\n";
+        return ExitUsage;
+    }
+    const QString projectDir = QFileInfo(args.front()).absoluteFilePath();
+    if (const Status failed = buildProject(projectDir)) {
+        io.err << "tessiva-cli: " << failed->message << '\n';
+        return ExitRefused;
+    }
+    const QDir bin(binFolder(projectDir));
+    for (const QString &name : bankFileNames())
+        io.out << QDir::toNativeSeparators(bin.filePath(name)) << '\n';
+    return ExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "communication/tf_par_gen.h"
+#include "image/bank_images.h"
 #include "clickable_label.h"
 #include "common_look.h"
 #include "dialogs.h"
@@ -303,7 +304,14 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
 
 void TFTessivoreFirmWare::Update_Device()
 {
-    stepNotAvailable();
+    // A refused build writes no bank file and goes no further.
+    if (const Status failed = buildProject(m_state.pathProject)) {
+        m_dialogs.error(this, failed->message);
+        return;
+    }
+    m_lastBacnetType = Get_Type_BACnet(m_state.fileParGen);
+    m_dialogs.information(this, QStringLiteral("The bank files of %1 were written to %2.")
+                                    .arg(m_state.nameProject(), QDir::toNativeSeparators(binFolder(m_state.pathProject))));
 }
 
 void TFTessivoreFirmWare::stepNotAvailable()

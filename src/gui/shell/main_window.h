@@ -32,6 +32,8 @@ public:
     AppState &state() { return m_state; }
     const TextCatalogue &catalogue() const { return m_catalogue; }
     ReleaseCheckTimer *releaseTimer() const { return m_releaseTimer; }
+    // The BACnet type read for the update step after the last successful build.
+    int lastBacnetType() const { return m_lastBacnetType; }
 
     void Set_Lang();
     void Change_Language();
@@ -82,4 +84,5 @@ private:
     TFAbout *m_about = nullptr;
     TFSoftOptions *m_options = nullptr;
     TFParGen *m_parGen = nullptr;
+    int m_lastBacnetType = 0;
 };

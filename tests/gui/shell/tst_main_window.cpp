@@ -46,6 +46,7 @@ private slots:
     void stepsNeedAConfiguration_data();
     void stepsNeedAConfiguration();
     void setCommunicationOpensWithConfiguration();
+    void updateDeviceBuildsOrRefuses();
     void newConfigurationRefusals_data();
     void newConfigurationRefusals();
     void newConfigurationOpensIt();
@@ -131,6 +132,34 @@ void TestMainWindow::setCommunicationOpensWithConfiguration()
     QVERIFY(shown);
     QVERIFY(dialogs.errors.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("PROJECTS/Plant1/ParGen.xml")));  // Cancel writes nothing
+}
+
+void TestMainWindow::updateDeviceBuildsOrRefuses()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
+    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    writeFile(dir.filePath("PROJECTS/Plant1/ParGen.xml"), "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+
+    button(&w, "Btn_CreateBin")->click();
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QCOMPARE(dialogs.informations.size(), 1);
+    QCOMPARE(w.lastBacnetType(), 1);
+    const QString bank = dir.filePath("PROJECTS/Plant1/bin/bank1.bin");
+    QCOMPARE(QFileInfo(bank).size(), 102400);
+    const QByteArray before = readFile(bank);
+
+    // A malformed number stops the build: the message names the place, no bank file changes.
+    writeFile(dir.filePath("PROJECTS/Plant1/ParGen.xml"), "<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>");
+    writeFile(dir.filePath("PROJECTS/Plant1/ModbusTCPM_SetAccess.xml"), "<ModbusTCPM_SetAccess><Modbus_Read>");
+    dialogs.clear();
+    button(&w, "Btn_CreateBin")->click();
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(dialogs.errors.front().contains("ModbusTCPM_SetAccess.xml"));
+    QVERIFY(dialogs.informations.isEmpty());
+    QCOMPARE(readFile(bank), before);
 }
 
 void TestMainWindow::newConfigurationRefusals_data()

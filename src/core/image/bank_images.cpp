@@ -1,0 +1,178 @@
+#include "bank_images.h"
+
+#include "image_layout.h"
+
+#include "shell/decimal.h"
+#include "shell/xml_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+using namespace image;
+
+namespace {
+
+// A project file that may be missing; a present one must parse.
+struct ProjectFile {
+    XmlDocument doc;
+    pugi::xml_node root;  // null when the file does not exist
+};
+
+Result<ProjectFile> loadIfPresent(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return ProjectFile{};
+    Result<XmlDocument> doc = loadXmlFile(path);
+    if (!doc)
+        return doc.error();
+    ProjectFile file{std::move(*doc), {}};
+    file.root = rootElement(*file.doc);
+    return file;
+}
+
+} // namespace
+
+std::vector<BankFile> bankFiles(const BankImages &images)
+{
+    return {
+        {QStringLiteral("bank1.bin"), images.bank1},
+        {QStringLiteral("bank1_K64.bin"), images.bank1K64},
+        {QStringLiteral("bank2_K64.bin"), images.bank2K64},
+        {QStringLiteral("bank1_ESP32.bin"), images.bank1Esp32},
+        {QStringLiteral("bank2_ESP32.bin"), images.bank2Esp32},
+    };
+}
+
+QStringList bankFileNames()
+{
+    QStringList names;
+    for (const BankFile &f : bankFiles(BankImages{}))
+        names << f.name;
+    return names;
+}
+
+Result<BankImages> compileImages(const Parameters &parameters, const std::vector<BacnetObject> &objects,
+                                 const std::vector<ModbusRequest> &requests)
+{
+    ParameterBlock block = parameters.block;
+    LegacyParameters legacy = parameters.legacy;
+    const bool longNames = parameters.longObjectNames;
+
+    const Result<ObjectSection> base = Fill_Objects(objects, Base_Object_Table_Address, longNames, ObjectTableKind::Base);
+    if (!base)
+        return base.error();
+    legacy.objectCounts = base->counts;
+
+    const Result<ObjectSection> k64 = Fill_Objects(objects, K64_Object_Table_Address, longNames, ObjectTableKind::Family);
+    if (!k64)
+        return k64.error();
+    block.objectCounts = k64->counts;
+
+    if (requests.size() > std::size_t(Request_Slots))
+        return Error{QStringLiteral("%1 requests do not fit the device's %2 request slots.")
+                         .arg(requests.size())
+                         .arg(Request_Slots)};
+    block.requestCount = legacy.requestCount = quint32(requests.size());
+    const QByteArray legacyRequests = Write_Request_Section(requests, RequestLayout::Legacy);
+    const QByteArray newRequests = Write_Request_Section(requests, RequestLayout::New);
+
+    BankImages images;
+    images.bank1 = base->bytes + legacyRequests + Write_Legacy_Record(legacy);
+
+    block.requestTableAddress = K64_Request_Table_Address;
+    block.objectTableAddress = K64_Object_Table_Address;
+    images.bank1K64 = Write_Parameter_Block(block);
+    images.bank2K64 = newRequests + k64->bytes;
+
+    // The ESP32 table differs only in the name addresses its slots hold.
+    const Result<ObjectSection> esp32 =
+        Fill_Objects(objects, Esp32_Object_Table_Address, longNames, ObjectTableKind::Family);
+    if (!esp32)
+        return esp32.error();
+    block.objectCounts = esp32->counts;
+    block.requestTableAddress = Esp32_Request_Table_Address;
+    block.objectTableAddress = Esp32_Object_Table_Address;
+    images.bank1Esp32 = Write_Parameter_Block(block);
+    images.bank2Esp32 = esp32->bytes + newRequests;
+    return images;
+}
+
+Result<BankImages> Compile_Configuration(const QString &projectDir)
+{
+    if (!QFileInfo(projectDir).isDir())
+        return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
+    const QDir dir(projectDir);
+
+    Result<Parameters> parameters = Read_Parameters(dir.filePath(QStringLiteral("ParGen.xml")));
+    if (!parameters)
+        return parameters.error();
+
+    Result<ProjectFile> objectFile = loadIfPresent(dir.filePath(QLatin1StringView(Bacnet_Access_File)));
+    if (!objectFile)
+        return objectFile.error();
+    std::vector<BacnetObject> objects;
+    if (objectFile->root) {
+        Result<std::vector<BacnetObject>> read = readBacnetObjects(objectFile->root);
+        if (!read)
+            return read.error();
+        objects = std::move(*read);
+    }
+
+    Result<ProjectFile> requestFile = loadIfPresent(dir.filePath(QLatin1StringView(Modbus_Access_File)));
+    if (!requestFile)
+        return requestFile.error();
+    std::vector<ModbusRequest> requests;
+    if (requestFile->root) {
+        Result<std::vector<ModbusRequest>> read = Fill_Requests(requestFile->root, Decimal_Separator());
+        if (!read)
+            return read.error();
+        requests = std::move(*read);
+    }
+
+    return compileImages(*parameters, objects, requests);
+}
+
+Status Write_Banks(const BankImages &images, const QString &binDir)
+{
+    const QDir dir(binDir);
+    const auto failure = [](const QString &path, const QString &reason, bool othersReplaced) {
+        return Error{QStringLiteral("Cannot write %1: %2. %3")
+                         .arg(QDir::toNativeSeparators(path), reason,
+                              othersReplaced ? QStringLiteral("Some bank files were already replaced; build again.")
+                                             : QStringLiteral("No bank file was changed."))};
+    };
+
+    // Write every file out in full before replacing any of them; an
+    // uncommitted QSaveFile removes its temporary file.
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const BankFile &bank : bankFiles(images)) {
+        auto file = std::make_unique<QSaveFile>(dir.filePath(bank.name));
+        if (!file->open(QIODevice::WriteOnly) || file->write(bank.bytes) != bank.bytes.size() || !file->flush())
+            return failure(file->fileName(), file->errorString(), false);
+        pending.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i]->commit())
+            return failure(pending[i]->fileName(), pending[i]->errorString(), i > 0);
+    }
+    return std::nullopt;
+}
+
+QString binFolder(const QString &projectDir)
+{
+    return QDir(projectDir).filePath(QStringLiteral("bin"));
+}
+
+Status buildProject(const QString &projectDir)
+{
+    const Result<BankImages> images = Compile_Configuration(projectDir);
+    if (!images)
+        return images.error();
+    const QString bin = binFolder(projectDir);
+    if (!QDir().mkpath(bin))
+        return Error{QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(bin))};
+    return Write_Banks(*images, bin);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "object_section.h"
+#include "parameter_images.h"
+#include "request_section.h"
+
+#include "shell/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The five bank files of one build, for the three hardware families.
+struct BankImages {
+    QByteArray bank1;       // base family: objects, requests, legacy record
+    QByteArray bank1K64;    // K64 parameter block
+    QByteArray bank2K64;    // K64 requests, then objects
+    QByteArray bank1Esp32;  // ESP32 parameter block
+    QByteArray bank2Esp32;  // ESP32 objects, then requests
+
+    bool operator==(const BankImages &) const = default;
+};
+
+struct BankFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// The files in the order they are written.
+std::vector<BankFile> bankFiles(const BankImages &images);
+QStringList bankFileNames();
+
+// The build from values already read: pure, so it is what the tests and
+// the benchmark pin down. Refuses more objects or requests than fit.
+Result<BankImages> compileImages(const Parameters &parameters, const std::vector<BacnetObject> &objects,
+                                 const std::vector<ModbusRequest> &requests);
+
+// Reads ParGen.xml, ModbusTCPM_BACnet_SetAccess.xml and
+// ModbusTCPM_SetAccess.xml of the project folder and builds the five
+// images in memory. A missing file gives defaults or empty tables; a file
+// that is not well-formed or a row that cannot be converted stops the
+// build with a message naming the file, the table, the row and the value.
+// Factors are parsed with the user's decimal mark.
+Result<BankImages> Compile_Configuration(const QString &projectDir);
+
+// Writes the five files into binDir (which must exist). Each goes through
+// a temporary file; none is replaced unless all five were written out in
+// full, so a full disk or a locked file leaves the previous build whole.
+Status Write_Banks(const BankImages &images, const QString &binDir);
+
+// Update Device's build: Compile_Configuration, then Write_Banks into
+// projectDir/bin (created when missing). Nothing is written on a refusal.
+Status buildProject(const QString &projectDir);
+QString binFolder(const QString &projectDir);

@@ -1,0 +1,143 @@
+#include "object_section.h"
+
+#include "bacnet_object_types.h"
+#include "image_layout.h"
+#include "little_endian.h"
+#include "table_rows.h"
+
+using namespace image;
+
+namespace {
+
+constexpr const char *Editor = "Set BACnet Access";
+
+struct Section {
+    const char *element;
+    const char *grid;
+    ObjectDirection direction;
+};
+
+constexpr Section sections[] = {
+    {"BACnet_in_Read", "BACnet in Read", ObjectDirection::Read},
+    {"BACnet_in_Write", "BACnet in Write", ObjectDirection::Write},
+};
+
+// Converts one row; nullopt with no failure for a row of unknown type.
+std::optional<BacnetObject> readObject(RowReader &row)
+{
+    const pugi::xml_attribute dataType = row.requiredAttribute("Data_Type");
+    if (!dataType)
+        return std::nullopt;
+    const std::optional<int> type = objectTypeNumber(dataType);
+    if (!type)
+        return std::nullopt;
+
+    BacnetObject o;
+    o.type = *type;
+    o.engUnit = quint16(row.requiredInteger("Eng_Unit"));
+    o.position = quint32(row.requiredInteger("Position"));
+    if (const pugi::xml_attribute bit = row.requiredAttribute("Bit"))
+        o.bit = quint8(attributeInteger(bit).value_or(0));
+    // A binary object is one byte whatever its Length cell says.
+    if (isBinaryObjectType(o.type)) {
+        if (const pugi::xml_attribute length = row.requiredAttribute("Length"))
+            o.length = quint8(attributeInteger(length).value_or(1));
+    } else {
+        o.length = quint8(row.requiredInteger("Length"));
+    }
+    if (const pugi::xml_attribute mnemonic = row.requiredAttribute("Mnemonic"))
+        o.name = attributeText(mnemonic);
+    return o;
+}
+
+} // namespace
+
+Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root)
+{
+    std::vector<BacnetObject> objects;
+    int rowsBefore = 0;  // R: the read rows, for the numbers of the write rows
+    for (const Section &section : sections) {
+        const pugi::xml_node rows = root.child(section.element);
+        if (!rows)
+            return missingSectionError(Bacnet_Access_File, section.element, Editor);
+        int r = 0;
+        for (pugi::xml_node node = rows.first_child(); node; node = node.next_sibling()) {
+            if (node.type() != pugi::node_element)
+                continue;
+            ++r;
+            RowReader row(node, RowPlace{Bacnet_Access_File, section.element, section.grid, Editor, GridRow{r}});
+            std::optional<BacnetObject> object = readObject(row);
+            if (row.failure())
+                return *row.failure();
+            if (object) {
+                object->direction = section.direction;
+                object->rowNumber = quint16(rowsBefore + r);
+                objects.push_back(std::move(*object));
+            }
+        }
+        rowsBefore += r;
+    }
+    return objects;
+}
+
+Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, quint32 objectTableAddress,
+                                   bool longObjectNames, ObjectTableKind kind)
+{
+    const ObjectSectionShape shape = objectSectionShape(longObjectNames);
+    const int lastType = kind == ObjectTableKind::Base ? Object_Type_Count : Family_Object_Type_Count;
+
+    // Group by type, keeping file order within each type (read rows first).
+    std::array<std::vector<const BacnetObject *>, Object_Type_Count> byType;
+    int total = 0;
+    for (const BacnetObject &o : objects) {
+        if (o.type >= 1 && o.type <= lastType) {
+            byType[std::size_t(o.type - 1)].push_back(&o);
+            ++total;
+        }
+    }
+    if (total > shape.slotCount) {
+        return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; "
+                                    "remove objects in %5.")
+                         .arg(QLatin1StringView(Bacnet_Access_File))
+                         .arg(total)
+                         .arg(shape.slotCount)
+                         .arg(longObjectNames ? QStringLiteral(" with object names of 32 characters") : QString())
+                         .arg(QLatin1StringView(Editor))};
+    }
+
+    ObjectSection section;
+    section.bytes = QByteArray(Object_Section_Size, '\0');
+    char *slot = section.bytes.data();
+    char *names = section.bytes.data() + shape.nameAreaOffset;
+    const quint32 nameBase = objectTableAddress + quint32(shape.nameAreaOffset);
+    int k = 1;  // byte 0 of the name area is the empty name
+    for (int t = 1; t <= lastType; ++t) {
+        for (const BacnetObject *o : byType[std::size_t(t - 1)]) {
+            putU32(slot + 0, o->position);
+            putU16(slot + 4, o->engUnit);
+            putU8(slot + 6, o->length);
+            putU8(slot + 7, quint8(o->direction));
+            const QStringView name = QStringView(o->name).left(shape.nameLimit);
+            if (name.isEmpty()) {
+                putU32(slot + 8, nameBase);
+            } else {
+                if (k + name.size() + 1 > Name_Area_Size) {
+                    return Error{QStringLiteral("%1: the object names need more than the device's %2 bytes; "
+                                                "shorten names in %3.")
+                                     .arg(QLatin1StringView(Bacnet_Access_File))
+                                     .arg(Name_Area_Size)
+                                     .arg(QLatin1StringView(Editor))};
+                }
+                putU32(slot + 8, nameBase + quint32(k));
+                for (QChar c : name)
+                    names[k++] = char(c.unicode() & 0xFF);
+                names[k++] = '\0';
+            }
+            putU16(slot + 12, o->rowNumber);
+            putU8(slot + 14, o->bit);
+            slot += Object_Slot_Size;
+            ++section.counts[std::size_t(t - 1)];
+        }
+    }
+    return section;
+}

@@ -1,0 +1,6 @@
+#include "comparable_text.h"
+
+QString comparableText(QStringView text)
+{
+    return text.trimmed().toString().toUpper();
+}
