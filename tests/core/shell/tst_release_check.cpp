@@ -1,41 +1,10 @@
+#include "canned_http_server.h"
 #include "shell/release_check.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
-
-// A loopback HTTP server with one canned answer; it records the request.
-class CannedServer : public QObject {
-public:
-    QByteArray status = "200 OK";
-    QByteArray body;
-    QByteArray lastRequest;
-
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-    CannedServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = m_server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                lastRequest += socket->readAll();
-                if (!lastRequest.contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: "
-                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        });
-    }
-
-private:
-    QTcpServer m_server;
-};
 
 // Stands in for the server in the timer tests.
 class FakeCheck : public ReleaseCheck {
@@ -105,7 +74,7 @@ void TestReleaseCheck::againstServer()
     QFETCH(QByteArray, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, newer);
-    CannedServer server;
+    CannedHttpServer server;
     server.status = status;
     server.body = body;
     QVERIFY(server.listen());

@@ -1,3 +1,4 @@
+#include "canned_http_server.h"
 #include "modal.h"
 #include "recording_dialogs.h"
 #include "communication/tf_par_gen.h"
@@ -10,6 +11,7 @@
 #include "test_support.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +57,9 @@ private slots:
     void languageSwitchThenCancelThenOk();
     void optionsOkAndCancel();
     void aboutKeepsEnglishAndOpensProductPage();
+    void releaseNotices_data();
+    void releaseNotices();
+    void failedSettingsWriteIsToldAndWindowCloses();
 };
 
 void TestMainWindow::firstStartInEmptyFolder()
@@ -378,6 +383,70 @@ void TestMainWindow::aboutKeepsEnglishAndOpensProductPage()
     });
     button(&w, "Btn_Info")->click();
     QCOMPARE(dialogs.openedUrls, QStringList{"https://www.trevalon.com/HOME/default.asp?frompg=QX301"});
+}
+
+void TestMainWindow::releaseNotices_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("newer") << QByteArray("VER. 1.704") << true;
+    QTest::newRow("same") << QByteArray("VER. 1.703") << false;
+}
+
+void TestMainWindow::releaseNotices()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, newer);
+    CannedHttpServer server;
+    server.body = answer;
+    QVERIFY(server.listen());
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, server.baseUrl());
+    w.show();
+
+    // The timer's check shows or hides the notice in the main window.
+    auto *notice = w.findChild<QLabel *>("LL_Update");
+    QSignalSpy checked(w.releaseTimer(), &ReleaseCheckTimer::checked);
+    w.releaseTimer()->tick();
+    QVERIFY(checked.wait(10000));
+    QCOMPARE(notice->isVisible(), newer);
+    if (newer) {
+        QVERIFY(notice->text().contains("New Version Available. Click Here for more Details</a>"));
+        emit notice->linkActivated(server.baseUrl() + "/home/download/default.asp?frompg=QX301");
+        QCOMPARE(dialogs.openedUrls.size(), 1);
+    }
+
+    // The options dialog's button shows the link or "No Update Available".
+    TFSoftOptions *d = w.optionsDialog();
+    QString shown;
+    bool hiddenAtOpening = false;
+    whenShown(d, [&] {
+        auto *result = d->findChild<QLabel *>("LL_Check_Update");
+        hiddenAtOpening = result->isHidden();
+        d->Btn_Check_UpdateClick();
+        if (QTest::qWaitFor([&] { return !result->isHidden(); }, 10000))
+            shown = result->text();
+        button(d, "Btn_Cancel")->click();
+    });
+    button(&w, "Btn_Opz")->click();
+    QVERIFY(hiddenAtOpening);
+    QCOMPARE(shown.contains("<a href="), newer);
+    if (!newer)
+        QCOMPARE(shown, QStringLiteral("No Update Available"));
+}
+
+void TestMainWindow::failedSettingsWriteIsToldAndWindowCloses()
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    w.show();
+    QVERIFY(QDir().mkpath(dir.filePath("Tessiva.xml/in-the-way")));
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(dialogs.errors.front().contains("Tessiva.xml"));
 }
 
 QTEST_MAIN(TestMainWindow)
