@@ -20,9 +20,10 @@ Result<ParGen> readParGen(const QString &path);
 // integer of its list keeps its default, a tick is set only by "1".
 ParGen parGenFromDocument(const pugi::xml_document &doc);
 
-// The whole document: Par_Gen with its 45 children in the fixed order, then
-// the version comment. The description limit stands at place 17 (BACnet/IP
-// mode, from the BACnet/IP box) or at place 29 (MS/TP mode, from the MS/TP box).
+// The whole document: Par_Gen with its 44 children in the fixed order, then
+// the version comment. The description limit is written once: after
+// BACnet_DEV_IDE (17th child, BACnet/IP mode, from the BACnet/IP box) or after
+// BACnet_Ser_Network (28th child, MS/TP mode, from the MS/TP box).
 QByteArray serializeParGen(const ParGen &parGen);
 
 // Rewrites the file whole and atomically; the old file stays when it fails.

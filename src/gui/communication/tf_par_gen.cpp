@@ -93,6 +93,17 @@ void setLimitedText(QLineEdit *edit, const QString &text, int limit)
     edit->setText(text);
 }
 
+// The edit takes at most limit characters by typing. A longer text from the
+// file may only shrink: each edit lowers the bound to what is left, never
+// below the limit, so typing never lengthens a name beyond it.
+void limitTyping(QLineEdit *edit, int limit)
+{
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString &text) {
+        edit->setMaxLength(std::max(limit, int(text.size())));
+    });
+}
+
 template <typename Row>
 void showOctets(const Row &edits, const ParGen::Octets &octets)
 {
@@ -208,7 +219,7 @@ void TFParGen::createBacnetGroup()
     E_PORT = makeEdit(g, QStringLiteral("E_PORT"), 82, 188, ListWidth);
     L_BACnet_Dev_Name = makeLabel(g, QStringLiteral("L_BACnet_Dev_Name"), 16, 223);
     E_BACnet_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Name_Station"), 16, 242, NameWidth);
-    E_BACnet_Name_Station->setMaxLength(DeviceNameLimit);
+    limitTyping(E_BACnet_Name_Station, DeviceNameLimit);
     L_BACnet_Dev_Ident = makeLabel(g, QStringLiteral("L_BACnet_Dev_Ident"), 16, 279);
     E_BACnet_Dev_Ide = makeEdit(g, QStringLiteral("E_BACnet_Dev_Ide"), 148, 276, NumberWidth);
     CB_BACnet_IP_Desc_Limit = makeCheck(g, QStringLiteral("CB_BACnet_IP_Desc_Limit"), 16, 313);
@@ -232,7 +243,7 @@ void TFParGen::createSerialGroup()
     CB_BACnet_Ser_Parity = makeList(g, QStringLiteral("CB_BACnet_Ser_Parity"), 82, 55, parityItems());
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Serial_Dev_Name"), 16, 92), 139};
     E_BACnet_Ser_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Ser_Name_Station"), 16, 111, NameWidth);
-    E_BACnet_Ser_Name_Station->setMaxLength(SerialDeviceNameLimit);
+    limitTyping(E_BACnet_Ser_Name_Station, SerialDeviceNameLimit);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Serial_MAC_Add"), 16, 148), 138};
     E_BACnet_Ser_ID = makeEdit(g, QStringLiteral("E_BACnet_Ser_ID"), 148, 145, NumberWidth);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnetSer_MaxMaster"), 16, 182), 1051};

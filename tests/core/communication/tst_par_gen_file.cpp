@@ -129,6 +129,31 @@ private slots:
         QVERIFY(!xml.contains('\n'));
     }
 
+    // Every element with the text a project without ParGen.xml confirms.
+    void defaultsHoldTheTableValues()
+    {
+        const QStringList expected{
+            "BACnet_IP1=192", "BACnet_IP2=168", "BACnet_IP3=0", "BACnet_IP4=5",
+            "BACnet_SM1=255", "BACnet_SM2=255", "BACnet_SM3=255", "BACnet_SM4=0",
+            "BACnet_GAT1=192", "BACnet_GAT2=168", "BACnet_GAT3=0", "BACnet_GAT4=1",
+            "BACnet_EN_GAT=0", "BACnet_PORT=47808", "BACnet_NAME_STA=devicename1", "BACnet_DEV_IDE=1",
+            "BACnet_Desc_Chars_Limit=0", "BACnet_EN_BBMD=0", "BACnet_EN_FDR=0", "BACnet_Type=0",
+            "BACnet_Ser_Baudrate=3", "BACnet_Ser_Parity=0", "BACnet_Ser_ID=0", "BACnet_Ser_NAME_STA=devicename1",
+            "BACnet_Ser_Max_Master=1", "BACnet_Ser_Max_Info_Frames=1", "BACnet_Ser_DEV_IDE=1",
+            "BACnet_Ser_Network=1",
+            "Modbus_TCP_Master_IP1=192", "Modbus_TCP_Master_IP2=168", "Modbus_TCP_Master_IP3=0",
+            "Modbus_TCP_Master_IP4=6", "Modbus_TCP_Master_SM1=255", "Modbus_TCP_Master_SM2=255",
+            "Modbus_TCP_Master_SM3=255", "Modbus_TCP_Master_SM4=0", "Modbus_TCP_Master_GAT1=192",
+            "Modbus_TCP_Master_GAT2=168", "Modbus_TCP_Master_GAT3=0", "Modbus_TCP_Master_GAT4=1",
+            "Modbus_TCP_Master_EN_GAT=0", "ModbusTCPM_PORT=502", "ModbusTCPM_TIMEOUT=1000", "ModbusTCPM_CYCLIC=100"};
+        const QByteArray xml = serializeParGen(ParGen{});
+        QStringList written;
+        const QStringList names = childNames(xml);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            written.append(names[i] + u'=' + childText(xml, int(i + 1)));
+        QCOMPARE(written, expected);
+    }
+
     void mstpModeMovesTheDescriptionLimit()
     {
         ParGen p = mstp();
@@ -151,6 +176,10 @@ private slots:
         longNames.deviceName = QString(40, u'n');
         longNames.serDeviceName = QStringLiteral("  spaced  name ");
         QTest::newRow("names kept exactly") << longNames;
+        ParGen blankNames;
+        blankNames.deviceName = QStringLiteral(" ");
+        blankNames.serDeviceName = QStringLiteral("   ");
+        QTest::newRow("names of blanks only") << blankNames;
     }
     void roundTrip()
     {

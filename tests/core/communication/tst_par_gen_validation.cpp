@@ -121,6 +121,51 @@ private slots:
         QTest::newRow("cyclic delay 10000, time-out 0")
             << ipWith([](ParGen &p) { p.modbusCyclic = "10000"; p.modbusTimeout = "0"; }) << 0;
     }
+    // Each octet of both address groups, with its own message, in both modes.
+    void everyOctet_data()
+    {
+        QTest::addColumn<ParGen>("values");
+        QTest::addColumn<int>("entry");
+        using Row = ParGen::Octets ParGen::*;
+        struct Group {
+            const char *name;
+            Row row;
+            bool *(*gatewayBox)(ParGen &);
+            int firstEntry;
+        };
+        const Group groups[] = {
+            {"IP", &ParGen::ip, nullptr, 206},
+            {"SM", &ParGen::mask, nullptr, 210},
+            {"GAT", &ParGen::gateway, [](ParGen &p) { return &p.gatewayEnabled; }, 214},
+            {"Modbus IP", &ParGen::modbusIp, nullptr, 2300},
+            {"Modbus SM", &ParGen::modbusMask, nullptr, 2304},
+            {"Modbus GAT", &ParGen::modbusGateway, [](ParGen &p) { return &p.modbusGatewayEnabled; }, 2308},
+        };
+        for (const int type : {BacnetTypeIp, BacnetTypeMstp}) {
+            for (const Group &g : groups) {
+                for (int i = 0; i < 4; ++i) {
+                    for (const char *bad : {"256", "-1", "x"}) {
+                        ParGen p;
+                        p.bacnetType = type;
+                        (p.*g.row)[std::size_t(i)] = QString::fromLatin1(bad);
+                        if (g.gatewayBox)
+                            *g.gatewayBox(p) = true;
+                        QTest::addRow("%s %s%d %s", type == BacnetTypeIp ? "BACnet/IP" : "MS/TP", g.name, i + 1, bad)
+                            << p << g.firstEntry + i;
+                    }
+                    ParGen edge;
+                    edge.bacnetType = type;
+                    (edge.*g.row)[std::size_t(i)] = QStringLiteral("255");
+                    if (g.gatewayBox)
+                        *g.gatewayBox(edge) = true;
+                    QTest::addRow("%s %s%d 255", type == BacnetTypeIp ? "BACnet/IP" : "MS/TP", g.name, i + 1)
+                        << edge << 0;
+                }
+            }
+        }
+    }
+    void everyOctet() { firstFailure(); }
+
     void firstFailure()
     {
         QFETCH(ParGen, values);

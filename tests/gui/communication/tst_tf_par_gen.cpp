@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <tuple>
 
 using TextMap = QMap<QString, QString>;
 
@@ -183,6 +184,17 @@ private slots:
             QCOMPARE(f.text(it.key()), it.value());
     }
 
+    void clickingAnOctetSelectsItsText()
+    {
+        Fixture f;
+        QVERIFY(f.open());
+        QLineEdit *edit = f.child<QLineEdit>("E_Modbus_TCP_Master_SM2");
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("255"));
+        QTest::keyClicks(edit, QStringLiteral("128"));
+        QCOMPARE(edit->text(), QStringLiteral("128"));
+    }
+
     void cancelAsksOnlyAfterAChange_data()
     {
         QTest::addColumn<QString>("change");
@@ -237,6 +249,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.state.fileParGen));
     }
 
+    void enterConfirmsNothing()
+    {
+        Fixture f;
+        QVERIFY(f.open());
+        QWidget *edit = f.child("E_BACnet_Dev_Ide");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(f.form->isVisible());
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QVERIFY(!QFileInfo::exists(f.state.fileParGen));
+    }
+
     void collapsedGroupStaysCollapsed()
     {
         Fixture f;
@@ -273,24 +298,90 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("collapsedHeight");
-        QTest::newRow("type group") << "GB_BACnet_Type" << 0 << 865 - 58 + 26;
-        QTest::newRow("BACnet group") << "GB_BACnet" << 0 << 865 - 413 + 26;
-        QTest::newRow("Ethernet Update group") << "GB_BACnet" << 1 << 998 - 190 + 26;
-        QTest::newRow("serial group") << "GB_BACnet_Serial" << 1 << 998 - 350 + 26;
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::newRow("type group") << "GB_BACnet_Type" << 0 << 865 - 58 + 26
+                                    << QStringList{"L_BACnet_Type_Type", "CB_BACnet_Type"};
+        QTest::newRow("BACnet group") << "GB_BACnet" << 0 << 865 - 413 + 26 << QStringList{"L_BACnet_IP"};
+        QTest::newRow("Ethernet Update group") << "GB_BACnet" << 1 << 998 - 190 + 26 << QStringList{"L_BACnet_IP"};
+        QTest::newRow("serial group") << "GB_BACnet_Serial" << 1 << 998 - 350 + 26
+                                      << QStringList{"L_BACnet_Serial_Baud", "CB_BACnet_Ser_Baud"};
+        QTest::newRow("Modbus group")
+            << "GB_Modbus_TCP_Master" << 0 << 865 - 258 + 26
+            << QStringList{"L_Modbus_TCP_Master_IP", "L_Modbus_TCP_Master_TimeOut", "E_TO_Modbus_TCP_Master"};
     }
     void everyGroupFoldsBackToTheSameLayout()
     {
         QFETCH(QString, group);
         QFETCH(int, type);
         QFETCH(int, collapsedHeight);
+        QFETCH(QStringList, firstRow);
         Fixture f;
         QVERIFY(f.open());
         f.setType(type);
         const int expanded = f.form->height();
         f.click("Btn_" + group + "_Collapse");
         QCOMPARE(f.form->height(), collapsedHeight);
+        QCOMPARE(f.group(group).height(), 26);
+        for (const QString &control : firstRow)
+            QVERIFY2(!f.child(control)->isVisible(), qPrintable(control));
+        QVERIFY(!f.child("Btn_" + group + "_Collapse")->isVisible());
+        QVERIFY(f.child("Btn_" + group + "_Expande")->isVisible());
+
         f.click("Btn_" + group + "_Expande");
         QCOMPARE(f.form->height(), expanded);
+        for (const QString &control : firstRow)
+            QVERIFY2(f.child(control)->isVisible(), qPrintable(control));
+        QVERIFY(f.child("Btn_" + group + "_Collapse")->isVisible());
+        QVERIFY(!f.child("Btn_" + group + "_Expande")->isVisible());
+    }
+
+    // Left, top and (where the layout fixes it) width of each control in its group.
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("width");  // 0: not fixed
+        const QList<std::tuple<const char *, int, int, int>> places{
+            {"L_BACnet_Type_Type", 16, 24, 0}, {"CB_BACnet_Type", 82, 21, 192},
+            {"L_BACnet_IP", 16, 24, 0}, {"E_IP1", 16, 43, 60}, {"E_IP2", 82, 43, 60}, {"E_IP3", 148, 43, 60},
+            {"E_IP4", 214, 43, 60}, {"L_BACnet_SM", 16, 79, 0}, {"E_SM1", 16, 98, 60}, {"E_SM4", 214, 98, 60},
+            {"CB_EN_GAT", 16, 134, 0}, {"E_GAT1", 16, 154, 60}, {"E_GAT4", 214, 154, 60},
+            {"L_BACnet_Port", 16, 191, 0}, {"E_PORT", 82, 188, 192}, {"L_BACnet_Dev_Name", 16, 223, 0},
+            {"E_BACnet_Name_Station", 16, 242, 258}, {"L_BACnet_Dev_Ident", 16, 279, 0},
+            {"E_BACnet_Dev_Ide", 148, 276, 126}, {"CB_BACnet_IP_Desc_Limit", 16, 313, 0},
+            {"CB_BACnet_IP_EN_BBMD", 16, 347, 0}, {"CB_BACnet_IP_EN_FDR", 16, 381, 0},
+            {"L_BACnet_Serial_Baud", 16, 24, 0}, {"CB_BACnet_Ser_Baud", 82, 21, 192},
+            {"L_BACnet_Serial_Parity", 16, 58, 0}, {"CB_BACnet_Ser_Parity", 82, 55, 192},
+            {"L_BACnet_Serial_Dev_Name", 16, 92, 0}, {"E_BACnet_Ser_Name_Station", 16, 111, 258},
+            {"L_BACnet_Serial_MAC_Add", 16, 148, 0}, {"E_BACnet_Ser_ID", 148, 145, 126},
+            {"L_BACnetSer_MaxMaster", 16, 182, 0}, {"E_BACnet_Ser_MaxMaster", 148, 179, 0},
+            {"L_BACnetSer_MaxInfoFrames", 16, 216, 0}, {"E_BACnet_Ser_MaxInfoFrames", 148, 213, 0},
+            {"L_BACnet_Ser_Dev_Ide", 16, 250, 0}, {"E_BACnet_Ser_Dev_Ide", 148, 247, 0},
+            {"L_BACnet_Ser_Network", 16, 284, 0}, {"E_BACnet_Ser_Network", 148, 281, 0},
+            {"CB_BACnet_MSTP_Desc_Limit", 16, 318, 0},
+            {"L_Modbus_TCP_Master_IP", 16, 24, 0}, {"E_Modbus_TCP_Master_IP1", 16, 43, 60},
+            {"E_Modbus_TCP_Master_IP4", 214, 43, 60}, {"L_Modbus_TCP_Master_SM", 16, 79, 0},
+            {"E_Modbus_TCP_Master_SM2", 82, 98, 60}, {"CB_Modbus_TCP_Master_GAT_En", 16, 134, 0},
+            {"E_Modbus_TCP_Master_GAT3", 148, 154, 60}, {"L_Modbus_TCP_Master_TimeOut", 16, 191, 0},
+            {"E_TO_Modbus_TCP_Master", 148, 188, 126}, {"L_Modbus_TCP_Master_Cyclic_Delay", 16, 225, 0},
+            {"E_CD_Modbus_TCP_Master", 148, 222, 126}, {"Label16", 16, 259, 0}, {"E_Port_Modbus_TCP_Master", 85, 258, 0},
+            {"Btn_GB_BACnet_Type_Collapse", 280, 10, 11}, {"Btn_GB_BACnet_Expande", 280, 10, 11},
+            {"Btn_GB_BACnet_Serial_Collapse", 280, 10, 11}, {"Btn_GB_Modbus_TCP_Master_Expande", 280, 10, 11}};
+        for (const auto &[control, x, y, width] : places)
+            QTest::newRow(control) << QString::fromLatin1(control) << QPoint(x, y) << width;
+    }
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, control);
+        QFETCH(QPoint, at);
+        QFETCH(int, width);
+        Fixture f;
+        QVERIFY(f.open());
+        const QWidget *w = f.child(control);
+        QVERIFY(w);
+        QCOMPARE(w->pos(), at);
+        if (width)
+            QCOMPARE(w->width(), width);
     }
 
     void okWritesAndReopeningShowsTheSame()
@@ -372,15 +463,25 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<int>("limit");
-        QTest::newRow("BACnet/IP name") << "E_BACnet_Name_Station" << 32;
-        QTest::newRow("MS/TP name") << "E_BACnet_Ser_Name_Station" << 31;
+        QTest::addColumn<int>("fileLength");  // of the name in ParGen.xml
+        QTest::newRow("BACnet/IP name") << "E_BACnet_Name_Station" << 32 << 11;
+        QTest::newRow("MS/TP name") << "E_BACnet_Ser_Name_Station" << 31 << 11;
+        // A longer name from a hand-edited file is shown whole, but typing
+        // never makes a name longer than the limit again.
+        QTest::newRow("BACnet/IP name, longer in the file") << "E_BACnet_Name_Station" << 32 << 40;
+        QTest::newRow("MS/TP name, longer in the file") << "E_BACnet_Ser_Name_Station" << 31 << 40;
     }
     void deviceNameLimits()
     {
         QFETCH(QString, edit);
         QFETCH(int, limit);
+        QFETCH(int, fileLength);
         Fixture f;
+        ParGen p;
+        p.deviceName = p.serDeviceName = QString(fileLength, u'f');
+        f.writeProjectFile(p);
         QVERIFY(f.open());
+        QCOMPARE(f.text(edit), QString(fileLength, u'f'));
         f.setType(edit == u"E_BACnet_Name_Station" ? BacnetTypeIp : BacnetTypeMstp);
         QLineEdit *e = f.child<QLineEdit>(edit);
         e->setFocus();
