@@ -48,6 +48,7 @@ private slots:
     void slotOrderAndNames_data();
     void slotOrderAndNames();
     void slotFields();
+    void wholeSlots();
     void nameLimit_data();
     void nameLimit();
     void typesAndRowNumbers();
@@ -119,6 +120,19 @@ void TestObjectSection::slotFields()
     QCOMPARE(u8(b, bv + 6), 1);       // binary object with an empty Length
     QCOMPARE(u8(b, bi + 6), 1);       // ... or letters
     QCOMPARE(u32(b, bi + 0), 13u);
+}
+
+void TestObjectSection::wholeSlots()
+{
+    // A distinct value in every field, so a field at a wrong offset or of a
+    // wrong width changes the bytes of its neighbours. Position 70000 needs
+    // more than 16 bits; -1 sets every bit of its field.
+    const QByteArray file = objectFile(objectRow("Analog Input", "T1", "70000", "4", "6", "62"),
+                                       objectRow("Binary Out", "", "-1", "", "7", "-1"));
+    const QByteArray b = sectionOf(objectsOf(file), image::K64_Object_Table_Address, false).bytes;
+    // Name base 0x88000 + 0x7FF0 = 0x8FFF0.
+    QCOMPARE(hex(b, 0, 16), QByteArray("70 11 01 00 3E 00 04 00 F1 FF 08 00 01 00 06 00"));
+    QCOMPARE(hex(b, 16, 16), QByteArray("FF FF FF FF FF FF 01 01 F0 FF 08 00 02 00 07 00"));
 }
 
 void TestObjectSection::nameLimit_data()

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace imagetest;
 
 namespace {
@@ -56,6 +58,8 @@ private slots:
     void longObjectNames_data();
     void longObjectNames();
     void checksum();
+    void unlistedBytesStayZero_data();
+    void unlistedBytesStayZero();
     void readsFromFile();
 };
 
@@ -124,6 +128,10 @@ void TestParameterImages::fields_data()
     row("empty: modbus ip", empty, B, 0x184, 4, octets(192, 168, 0, 6));
     row("empty: legacy modbus mask", empty, L, 0x178, 4, octets(255, 255, 255, 0));
     row("empty: modbus no gateway", empty, B, 0x18C, 4, octets(255, 255, 255, 255));
+    row("empty: block cycle", empty, B, 0x024, 4, 100);
+    row("empty: block modbus mask", empty, B, 0x188, 4, octets(255, 255, 255, 0));
+    row("empty: legacy modbus ip", empty, L, 0x174, 4, octets(192, 168, 0, 6));
+    row("empty: legacy modbus no gateway", empty, L, 0x17C, 4, octets(255, 255, 255, 255));
 
     // Gateways reach the device only when ticked.
     const QByteArray gateway = "<BACnet_GAT1>10</BACnet_GAT1><BACnet_GAT2>0</BACnet_GAT2><BACnet_GAT3>0</BACnet_GAT3>"
@@ -211,6 +219,16 @@ void TestParameterImages::fields_data()
     row("octet with blank", parGen("<BACnet_IP1> 10</BACnet_IP1>"), B, 0x028, 1, 192);
     row("timeout 100000", parGen("<ModbusTCPM_TIMEOUT>100000</ModbusTCPM_TIMEOUT>"), L, 0x020, 4, 100000);
     row("mac 300", serial("<BACnet_Ser_ID>300</BACnet_Ser_ID>"), B, 0x100, 1, 44);
+    // The same value, cut to each image's own width.
+    row("parity 258: block byte", serial("<BACnet_Ser_Parity>258</BACnet_Ser_Parity>"), B, 0x1AA, 1, 2);
+    row("parity 258: legacy u16", serial("<BACnet_Ser_Parity>258</BACnet_Ser_Parity>"), L, 0x012, 2, 258);
+    row("network 70000", serial("<BACnet_Ser_Network>70000</BACnet_Ser_Network>"), B, 0x10E, 2, 4464);
+    row("network 70000 legacy", serial("<BACnet_Ser_Network>70000</BACnet_Ser_Network>"), L, 0x150, 2, 4464);
+    row("instance 4194303", parGen("<BACnet_DEV_IDE>4194303</BACnet_DEV_IDE>"), B, 0x134, 4, 4194303);
+    row("instance 4194303 legacy", parGen("<BACnet_DEV_IDE>4194303</BACnet_DEV_IDE>"), L, 0x0A8, 4, 4194303);
+    row("mstp instance 4194303", serial("<BACnet_Ser_DEV_IDE>4194303</BACnet_Ser_DEV_IDE>"), B, 0x12C, 4, 4194303);
+    row("mstp instance 4194303 legacy", serial("<BACnet_Ser_DEV_IDE>4194303</BACnet_Ser_DEV_IDE>"), L, 0x148, 4,
+        4194303);
 
     // The record is the first element, whatever stands before it.
     row("declaration and comment first",
@@ -314,6 +332,73 @@ void TestParameterImages::checksum()
         QVERIFY(sum != 0);
         QCOMPARE(u32(image, 0x7FC), sum);
     }
+}
+
+void TestParameterImages::unlistedBytesStayZero_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    // Every number -1, so each field is written with all its bits set and a
+    // field written too wide or at a wrong place shows up outside the fields.
+    QByteArray allOnes;
+    for (const char *prefix : {"BACnet_IP", "BACnet_SM", "BACnet_GAT", "Modbus_TCP_Master_IP", "Modbus_TCP_Master_SM",
+                               "Modbus_TCP_Master_GAT"}) {
+        for (int i = 1; i <= 4; ++i)
+            allOnes += QByteArray("<") + prefix + QByteArray::number(i) + ">-1</" + prefix + QByteArray::number(i) + ">";
+    }
+    for (const char *element : {"BACnet_PORT", "BACnet_DEV_IDE", "BACnet_Ser_Baudrate", "BACnet_Ser_Parity",
+                                "BACnet_Ser_ID", "BACnet_Ser_Max_Master", "BACnet_Ser_Max_Info_Frames",
+                                "BACnet_Ser_DEV_IDE", "BACnet_Ser_Network", "ModbusTCPM_PORT", "ModbusTCPM_TIMEOUT",
+                                "ModbusTCPM_CYCLIC"})
+        allOnes += QByteArray("<") + element + ">-1</" + element + ">";
+    const QByteArray name40(40, 'Z');
+    allOnes += "<BACnet_EN_GAT>1</BACnet_EN_GAT><Modbus_TCP_Master_EN_GAT>1</Modbus_TCP_Master_EN_GAT>"
+               "<BACnet_NAME_STA>" + name40 + "</BACnet_NAME_STA><BACnet_Ser_NAME_STA>" + name40
+        + "</BACnet_Ser_NAME_STA>";
+
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("BACnet/IP") << parGen("<BACnet_Type>0</BACnet_Type>" + allOnes);
+    QTest::newRow("MS/TP") << parGen("<BACnet_Type>1</BACnet_Type>" + allOnes);
+}
+
+void TestParameterImages::unlistedBytesStayZero()
+{
+    QFETCH(QByteArray, document);
+
+    // The fields of each image as [from, to) byte ranges.
+    using Ranges = QList<std::pair<int, int>>;
+    const Ranges blockFields = {
+        {0x000, 0x008}, {0x00C, 0x012}, {0x020, 0x03C}, {0x048, 0x04C}, {0x060, 0x061}, {0x0C4, 0x0C8},
+        {0x0F8, 0x0FC}, {0x100, 0x103}, {0x10E, 0x110}, {0x12C, 0x130}, {0x134, 0x180}, {0x184, 0x190},
+        {0x198, 0x19C}, {0x1AA, 0x1AB}, {0x1B4, 0x1BC}, {0x644, 0x664}, {0x700, 0x704}, {0x7FC, 0x800}};
+    const Ranges legacyFields = {
+        {0x000, 0x004}, {0x00C, 0x014}, {0x018, 0x01C}, {0x020, 0x03C}, {0x040, 0x042}, {0x048, 0x04C},
+        {0x050, 0x061}, {0x068, 0x06A}, {0x084, 0x0AC}, {0x120, 0x144}, {0x148, 0x14F}, {0x150, 0x152},
+        {0x174, 0x180}, {0x264, 0x26C}, {0x280, 0x284}, {0x7FC, 0x800}};
+
+    // The fields the builder fills after reading ParGen.xml, all bits set.
+    Parameters p = parametersOf(document);
+    p.block.requestCount = p.legacy.requestCount = 0xFFFFFFFF;
+    p.block.requestTableAddress = p.block.objectTableAddress = 0xFFFFFFFF;
+    p.block.objectCounts.fill(0xFFFFFFFF);
+    p.legacy.objectCounts.fill(0xFFFFFFFF);
+
+    // The first byte outside every field that is not 0, or -1.
+    const auto strayByte = [](const QByteArray &image, const Ranges &fields) {
+        for (int at = 0; at < image.size(); ++at) {
+            const bool listed = std::any_of(fields.begin(), fields.end(),
+                                            [at](auto f) { return at >= f.first && at < f.second; });
+            if (!listed && image.at(at) != 0)
+                return at;
+        }
+        return -1;
+    };
+    const QByteArray block = Write_Parameter_Block(p.block);
+    const QByteArray legacy = Write_Legacy_Record(p.legacy);
+    QCOMPARE(block.size(), 2048);
+    QCOMPARE(legacy.size(), 2048);
+    QCOMPARE(strayByte(block, blockFields), -1);
+    QCOMPARE(strayByte(legacy, legacyFields), -1);
 }
 
 void TestParameterImages::readsFromFile()

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <utility>
+
 using namespace imagetest;
 
 namespace {
@@ -41,6 +43,8 @@ class TestRequestSection : public QObject {
 
 private slots:
     void holdingRegisterExample();
+    void wholeSlot_data();
+    void wholeSlot();
     void functionCodes_data();
     void functionCodes();
     void slotFields_data();
@@ -67,6 +71,44 @@ void TestRequestSection::holdingRegisterExample()
     QCOMPARE(hex(slot, 14, 2), QByteArray("F6 01"));
 }
 
+void TestRequestSection::wholeSlot_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QByteArray>("changes");
+    QTest::addColumn<QByteArray>("legacySlot");  // the 32 bytes with the flag byte at 29
+
+    // A distinct value in every field, so a field at a wrong offset or of a
+    // wrong width changes the bytes of its neighbours.
+    QTest::newRow("read, every field")
+        << false
+        << QByteArray("IP_Address=192.168.0.20;Port=8080;Slave_ID=17;Type=Input Register;Address=4660;NPoint=10;"
+                      "PollTime=168496141;MaxError=16909060;Position=258;Bit=3;Float_Conv=Y;Endian=Little;"
+                      "MultiplicationFactor=0.1;Signed=Y;Swap_W=Y")
+        << QByteArray("02 01 03 00 0D 0C 0B 0A 11 04 34 12 0A 00 90 1F "
+                      "14 00 A8 C0 CD CC CC 3D 04 03 02 01 00 07 14 08");
+    QTest::newRow("write, every field")
+        << true
+        << QByteArray("IP_Address=10.0.0.255;Port=-1;Slave_ID=255;Type=Coil Status;Address=65535;NPoint=1;"
+                      "PollTime=-1;OnChange=Y;MaxError=0;Position=1438;Bit=7;Float_Conv=N;Endian=Big;"
+                      "MultiplicationFactor=5;Signed=Y;Swap_W=N;Force_F16=Y")
+        << QByteArray("9E 05 07 00 FF FF FF FF FF 0F FF FF 01 00 FF FF "
+                      "FF 00 00 0A 00 00 80 3F 00 00 00 00 00 04 00 01");
+}
+
+void TestRequestSection::wholeSlot()
+{
+    QFETCH(bool, write);
+    QFETCH(QByteArray, changes);
+    QFETCH(QByteArray, legacySlot);
+
+    const QByteArray row = requestRow(write, changes);
+    QCOMPARE(hex(firstSlot(row, write, RequestLayout::Legacy), 0, 32), legacySlot);
+    // The new layout moves the flag byte from 29 to 28 and nothing else.
+    QByteArray newSlot = QByteArray::fromHex(legacySlot);
+    std::swap(newSlot[28], newSlot[29]);
+    QCOMPARE(hex(firstSlot(row, write, RequestLayout::New), 0, 32), hex(newSlot, 0, 32));
+}
+
 void TestRequestSection::functionCodes_data()
 {
     QTest::addColumn<bool>("write");
@@ -90,6 +132,9 @@ void TestRequestSection::functionCodes_data()
     QTest::newRow("write holding 2") << true << QByteArray("Type=Holding Register;NPoint=2") << 16 << 0;
     QTest::newRow("write holding 2 forced") << true << QByteArray("Type=Holding Register;NPoint=2;Force_F16=Y") << 16 << 0;
     QTest::newRow("write holding 1, no Force_F16") << true << QByteArray("Type=Holding Register;NPoint=1;Force_F16") << 6 << 0;
+    // Types of the read list are no write requests.
+    QTest::newRow("write input status") << true << QByteArray("Type=Input Status;NPoint=1") << 0 << 0;
+    QTest::newRow("write input register") << true << QByteArray("Type=Input Register;NPoint=4") << 0 << 0;
     QTest::newRow("read rows ignore Force_F16") << false << QByteArray("Type=Holding Register;NPoint=1;Force_F16=Y") << 3 << 2;
 }
 
@@ -117,6 +162,8 @@ void TestRequestSection::slotFields_data()
     };
     row("position", false, "Position=1438", 0, 2, 1438);
     row("bit", false, "Bit=7", 2, 2, 7);
+    row("position 70000", false, "Position=70000", 0, 2, 4464);
+    row("bit 300", false, "Bit=300", 2, 2, 300);
     row("empty bit", false, "Bit=", 2, 2, 0);
     row("bit letters", false, "Bit=x", 2, 2, 0);
     row("missing bit", false, "Bit", 2, 2, 0);
