@@ -26,7 +26,7 @@ void Grid_Insert_Row(GridRow row, CellTable &table)
     if (at < 0 || at >= table.rowCount())
         return;
     for (int r = table.rowCount() - 2; r >= at; --r)
-        table.rows[std::size_t(r + 1)] = table.rows[std::size_t(r)];
+        table.rows[std::size_t(r) + 1] = table.rows[std::size_t(r)];
     for (QString &cell : table.rows[std::size_t(at)])
         cell.clear();
 }
