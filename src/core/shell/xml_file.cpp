@@ -55,6 +55,10 @@ Result<XmlDocument> loadXmlFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("Cannot read %1: %2.").arg(QDir::toNativeSeparators(path), file.errorString())};
+    if (file.size() > Max_Xml_File_Size)
+        return Error{QStringLiteral("%1 is too large (%2 MB) to be a file of this program.")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(file.size() / (1024 * 1024))};
     return loadXmlBytes(file.readAll(), path);
 }
 
