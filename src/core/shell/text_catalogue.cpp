@@ -94,8 +94,11 @@ void TextCatalogue::Apply_Language_Text(const QString &content)
 
 bool TextCatalogue::Apply_Language_File(const QString &path)
 {
+    // A language file holds at most 2600 short lines; anything far larger is
+    // not one and is not read into memory.
+    constexpr qint64 Max_Language_File_Size = 16 * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Language_File_Size)
         return false;
     applyLines(m_texts, decodeLanguageFile(file.readAll()));
     return true;
