@@ -94,6 +94,10 @@ int runCli(const QStringList &arguments, const QString &executableDir)
         status = commandBuild(args, state, io);
     else if (command == u"check")
         status = commandCheck(args, state, io);
+    else if (command == u"ede")
+        status = commandEde(args, state, io);
+    else if (command == u"job")
+        status = commandJob(args, state, io);
     else
         return usageError(QStringLiteral("unknown command %1").arg(command));
     out().flush();

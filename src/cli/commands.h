@@ -15,3 +15,5 @@ struct CliStreams {
 
 int commandBuild(const QStringList &args, const AppState &state, CliStreams io);
 int commandCheck(const QStringList &args, const AppState &state, CliStreams io);
+int commandEde(const QStringList &args, const AppState &state, CliStreams io);
+int commandJob(const QStringList &args, const AppState &state, CliStreams io);
