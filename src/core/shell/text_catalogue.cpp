@@ -96,7 +96,7 @@ bool TextCatalogue::Apply_Language_File(const QString &path)
 {
     // A language file holds at most 2600 short lines; anything far larger is
     // not one and is not read into memory.
-    constexpr qint64 Max_Language_File_Size = 16 * 1024 * 1024;
+    constexpr qint64 Max_Language_File_Size = qint64(16) * 1024 * 1024;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Language_File_Size)
         return false;

@@ -16,7 +16,7 @@ using XmlDocument = std::unique_ptr<pugi::xml_document>;
 
 // The largest XML file read: far above any real project (a full request
 // table is about 300 KB), low enough that a wrong file cannot exhaust memory.
-inline constexpr qint64 Max_Xml_File_Size = 64 * 1024 * 1024;
+inline constexpr qint64 Max_Xml_File_Size = qint64(64) * 1024 * 1024;
 
 // Loads a file. A missing file is an error too; callers that take defaults
 // for it test for existence first. A file that is not well-formed gives its

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "access/ede_export.h"
 #include "communication/tf_par_gen.h"
 #include "image/bank_images.h"
 #include "clickable_label.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -299,7 +301,16 @@ void TFTessivoreFirmWare::Open_Project()
 
 void TFTessivoreFirmWare::BACnet_EDE_File()
 {
-    stepNotAvailable();
+    const QString chosen =
+        m_dialogs.saveFileName(this, m_catalogue[1277], m_state.pathProject, QStringLiteral("CSV (MS-DOS) (*.csv)"));
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = edeFileName(chosen);
+    if (QFileInfo::exists(fileName)
+        && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
+        return;
+    if (const Status failed = Write_EDE_File(m_state.pathProject, m_state.nameProject(), fileName))
+        m_dialogs.error(this, failed->message);
 }
 
 void TFTessivoreFirmWare::Update_Device()

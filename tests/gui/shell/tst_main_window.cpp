@@ -49,6 +49,7 @@ private slots:
     void stepsNeedAConfiguration();
     void setCommunicationOpensWithConfiguration();
     void updateDeviceBuildsOrRefuses();
+    void edeFileNameAndOverwriteQuestion();
     void newConfigurationRefusals_data();
     void newConfigurationRefusals();
     void newConfigurationOpensIt();
@@ -165,6 +166,53 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     QVERIFY(dialogs.errors.front().contains("ModbusTCPM_SetAccess.xml"));
     QVERIFY(dialogs.informations.isEmpty());
     QCOMPARE(readFile(bank), before);
+}
+
+void TestMainWindow::edeFileNameAndOverwriteQuestion()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
+    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    QPushButton *ede = button(&w, "Btn_BACnet_EDE_File");
+
+    // Cancelled save dialog: nothing happens.
+    ede->click();
+    QVERIFY(dialogs.errors.isEmpty() && dialogs.questions.isEmpty());
+
+    // "plant" becomes plant.csv; no question for a new file.
+    dialogs.saveNames = {dir.filePath("plant")};
+    ede->click();
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(dialogs.questions.isEmpty());
+    const QByteArray written = readFile(dir.filePath("plant.csv"));
+    QVERIFY(!written.isEmpty());
+
+    // An existing file is replaced only on Yes.
+    writeFile(dir.filePath("plant.csv"), "old");
+    for (Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Cancel}) {
+        dialogs.saveNames = {dir.filePath("plant.csv")};
+        dialogs.answers = {answer};
+        ede->click();
+        QCOMPARE(readFile(dir.filePath("plant.csv")), QByteArray("old"));
+    }
+    QCOMPARE(dialogs.questions.size(), 2);
+    QCOMPARE(dialogs.questions.front(), QStringLiteral("The File already exists! Do you want to overwrite the file?"));
+    dialogs.saveNames = {dir.filePath("plant.csv")};
+    dialogs.answers = {Dialogs::Answer::Yes};
+    ede->click();
+    QVERIFY(readFile(dir.filePath("plant.csv")) != "old");
+
+    // A malformed object file is reported; the old file stays.
+    writeFile(dir.filePath("PROJECTS/Plant1/ModbusTCPM_BACnet_SetAccess.xml"), "<BACnet_to_Modbus>");
+    writeFile(dir.filePath("plant.txt.csv"), "keep");
+    dialogs.saveNames = {dir.filePath("plant.txt")};
+    dialogs.answers = {Dialogs::Answer::Yes};
+    ede->click();
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(dialogs.errors.front().contains("ModbusTCPM_BACnet_SetAccess.xml"));
+    QCOMPARE(readFile(dir.filePath("plant.txt.csv")), QByteArray("keep"));
 }
 
 void TestMainWindow::newConfigurationRefusals_data()

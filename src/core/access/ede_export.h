@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/product.h"
+#include "shell/result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <optional>
+#include <vector>
+
+// The BACnet EDE file: the semicolon-separated object list (header layout 2,
+// seven columns) that BACnet workstations import to learn the device's
+// objects without scanning it.
+
+// One object the device gets: a row of the BACnet object table whose
+// Data_Type is a known type.
+struct EdeObject {
+    int type = 0;      // 1..20, the type number of image/bacnet_object_types.h
+    QString engUnit;   // as typed; an integer
+    QString mnemonic;  // whole; the name columns cut it
+
+    bool operator==(const EdeObject &) const = default;
+};
+
+// Everything the file is made of except the time of the export.
+struct EdeProject {
+    QString configurationName;
+    QString deviceInstance = QStringLiteral("1");  // as typed in ParGen.xml
+    bool longObjectNames = false;                  // names of 32 characters instead of 16
+    std::vector<EdeObject> objects;                // BACnet_in_Read rows, then BACnet_in_Write rows
+};
+
+// The BACnet object-type code of a type number; nullopt outside 1..20.
+std::optional<int> edeObjectTypeCode(int type);
+
+// The objects of ModbusTCPM_BACnet_SetAccess.xml in file order. Rows of an
+// unknown type are left out, as the device image leaves them out. Refuses a
+// missing section, a row without Data_Type, Eng_Unit or Mnemonic, and an
+// Eng_Unit that is not an integer, naming the row.
+Result<std::vector<EdeObject>> readEdeObjects(pugi::xml_node root);
+
+// Reads ParGen.xml and the object file of a configuration folder. Missing
+// files give the defaults (device instance "1", short names) and no objects.
+// Refuses a file that is not well-formed and a device instance of the
+// selected BACnet mode that is not an integer.
+Result<EdeProject> readEdeProject(const QString &projectDir, const QString &configurationName);
+
+// The file's bytes: seven header lines and one line per object, each line
+// ended by CR LF, in Windows-1252.
+QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime,
+                        const QString &webLabel = product::webLabel());
+
+// The "BACnet EDE File" step: reads the configuration folder and writes the
+// EDE file atomically, replacing any file of that name. Writes nothing when
+// the project cannot be read.
+Status Write_EDE_File(const QString &projectDir, const QString &configurationName, const QString &outputPath,
+                      const QDateTime &exportTime = QDateTime::currentDateTime());

@@ -1,0 +1,377 @@
+#include "test_support.h"
+
+#include "access/ede_export.h"
+#include "shell/product.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// 07:08:09 on 5 March 2024: every part shows its leading zero.
+const QDateTime exportTime(QDate(2024, 3, 5), QTime(7, 8, 9));
+
+const QByteArray noFile;  // a project file left out of the folder
+
+// The elements the export reads, where the dialog writes them: the
+// description limit after BACnet_DEV_IDE in BACnet/IP mode, after
+// BACnet_Ser_Network in MS/TP mode.
+QByteArray parGen(const QByteArray &type, const QByteArray &ipInstance, const QByteArray &mstpInstance,
+                  const QByteArray &limit = "0")
+{
+    const bool mstp = type == "1";
+    return "<Par_Gen><BACnet_PORT>47808</BACnet_PORT><BACnet_DEV_IDE>" + ipInstance + "</BACnet_DEV_IDE>"
+           + (mstp ? QByteArray() : "<BACnet_Desc_Chars_Limit>" + limit + "</BACnet_Desc_Chars_Limit>")
+           + "<BACnet_Type>" + type + "</BACnet_Type><BACnet_Ser_DEV_IDE>" + mstpInstance
+           + "</BACnet_Ser_DEV_IDE><BACnet_Ser_Network>1</BACnet_Ser_Network>"
+           + (mstp ? "<BACnet_Desc_Chars_Limit>" + limit + "</BACnet_Desc_Chars_Limit>" : QByteArray())
+           + "</Par_Gen><!--SW_VERSION = 1.703-->";
+}
+
+QByteArray row(const QByteArray &type, const QByteArray &name, const QByteArray &unit = "95")
+{
+    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit + "\" Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\""
+           + name + "\"/>";
+}
+
+QByteArray objectFile(const QByteArray &readRows, const QByteArray &writeRows)
+{
+    return "<BACnet_to_Modbus><BACnet_in_Read>" + readRows + "</BACnet_in_Read><BACnet_in_Write>" + writeRows
+           + "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.703-->";
+}
+
+void writeProject(const QString &dir, const QByteArray &parGenXml, const QByteArray &objectXml)
+{
+    if (!parGenXml.isNull())
+        testsupport::writeFile(QDir(dir).filePath("ParGen.xml"), parGenXml);
+    if (!objectXml.isNull())
+        testsupport::writeFile(QDir(dir).filePath("ModbusTCPM_BACnet_SetAccess.xml"), objectXml);
+}
+
+// The seven header lines of configuration "Plant".
+QByteArray header()
+{
+    return "PROJECT_NAME; " + product::webLabel().toLatin1() + "-QH301-Plant;;;;;;\r\n"
+           "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
+           "TIMESTAMP_OF_LAST_CHANGE;07:08:09 05/03/2024;;;;;;\r\n"
+           "AUTHOR_OF_LAST_CHANGE;" + product::webLabel().toLatin1() + ";;;;;;\r\n"
+           "VERSION_OF_LAYOUT;2;;;;;;\r\n"
+           "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
+           "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n";
+}
+
+// Exports the folder's project and returns the file, or the refusal.
+Result<QByteArray> exportProject(const QString &dir)
+{
+    const QString output = QDir(dir).filePath("Plant.csv");
+    if (const Status failed = Write_EDE_File(dir, QStringLiteral("Plant"), output, exportTime))
+        return *failed;
+    return testsupport::readFile(output);
+}
+
+// The object lines of a project, header checked and stripped.
+QByteArray objectLines(const QByteArray &parGenXml, const QByteArray &objectXml)
+{
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGenXml, objectXml);
+    const Result<QByteArray> file = exportProject(dir.path());
+    if (!file)
+        qFatal("%s", qPrintable(file.error().message));
+    if (!file->startsWith(header()))
+        qFatal("unexpected header: %s", file->constData());
+    return file->mid(header().size());
+}
+
+// One object line built by edeFileBytes alone, for the text of its fields.
+QByteArray lineOf(const QString &mnemonic)
+{
+    EdeProject project;
+    project.configurationName = QStringLiteral("Plant");
+    project.deviceInstance = QStringLiteral("5");
+    project.objects = {EdeObject{1, QStringLiteral("62"), mnemonic}};
+    const QByteArray bytes = edeFileBytes(project, exportTime, QStringLiteral("www.trevalon.com"));
+    return bytes.mid(bytes.indexOf("unit-code;\r\n") + 12);
+}
+
+const QByteArray fortyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
+
+} // namespace
+
+class TestEdeExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeFile_data();
+    void wholeFile();
+    void instancesPerType();
+    void typeCodes_data();
+    void typeCodes();
+    void objectNameLength_data();
+    void objectNameLength();
+    void headerFields();
+    void quoting_data();
+    void quoting();
+    void windows1252_data();
+    void windows1252();
+    void refusals_data();
+    void refusals();
+    void unwritableOutput();
+};
+
+void TestEdeExport::wholeFile_data()
+{
+    QTest::addColumn<QByteArray>("parGenXml");
+    QTest::addColumn<QByteArray>("objectXml");
+    QTest::addColumn<QByteArray>("objects");
+
+    const QByteArray plant = objectFile(row("Analog Input", "Temp1", "62") + row("Binary Input", "Alarm"),
+                                        row("Analog Out", "Setpoint", "62"));
+    // The other mode's device instance is not used, whatever it holds.
+    QTest::newRow("BACnet/IP") << parGen("0", "1000", "") << plant
+                               << QByteArray("1000_Temp1_0;1000;Temp1;0;0;Temp1;62;\r\n"
+                                             "1000_Alarm_0;1000;Alarm;3;0;Alarm;95;\r\n"
+                                             "1000_Setpoint_0;1000;Setpoint;1;0;Setpoint;62;\r\n");
+    QTest::newRow("MS/TP") << parGen("1", "x", "77") << plant
+                           << QByteArray("77_Temp1_0;77;Temp1;0;0;Temp1;62;\r\n"
+                                         "77_Alarm_0;77;Alarm;3;0;Alarm;95;\r\n"
+                                         "77_Setpoint_0;77;Setpoint;1;0;Setpoint;62;\r\n");
+    // As typed: the workstation reads 0042 as 42 like the device does.
+    QTest::newRow("instance as typed") << parGen("0", "0042", "1") << objectFile(row("Analog Value", "V"), {})
+                                       << QByteArray("0042_V_0;0042;V;2;0;V;95;\r\n");
+    // The device built without ParGen.xml has instance 1.
+    QTest::newRow("no ParGen.xml") << noFile << objectFile(row("Analog Value", "V"), {})
+                                   << QByteArray("1_V_0;1;V;2;0;V;95;\r\n");
+    QTest::newRow("no object file") << parGen("0", "1000", "1") << noFile << QByteArray();
+    QTest::newRow("empty tables") << parGen("0", "1000", "1") << objectFile({}, {}) << QByteArray();
+    QTest::newRow("root after a declaration and a comment")
+        << parGen("0", "1000", "1")
+        << "<?xml version=\"1.0\"?><!-- saved by hand -->" + objectFile(row("Analog Value", "V"), {})
+        << QByteArray("1000_V_0;1000;V;2;0;V;95;\r\n");
+}
+
+void TestEdeExport::wholeFile()
+{
+    QFETCH(QByteArray, parGenXml);
+    QFETCH(QByteArray, objectXml);
+    QFETCH(QByteArray, objects);
+
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGenXml, objectXml);
+    // An older, longer file of that name is replaced whole.
+    testsupport::writeFile(QDir(dir.path()).filePath("Plant.csv"), QByteArray(4000, 'x'));
+
+    const Result<QByteArray> file = exportProject(dir.path());
+    QVERIFY2(file, file ? "" : qPrintable(file.error().message));
+    QCOMPARE(*file, header() + objects);
+}
+
+void TestEdeExport::instancesPerType()
+{
+    // Each type counts on its own, through the read table into the write
+    // table; a row of unknown type takes no instance and needs no other
+    // attribute.
+    const QByteArray objects = objectFile(row("Analog Value", "a") + row("Analog Input", "b") + row("Analog Value", "c")
+                                              + row("Bit String Value", "d") + "<row Data_Type=\"Analog Inputs\"/>"
+                                              + row("Binary Value", "e"),
+                                          row("Analog Value", "f") + row("Bit String Value", "g")
+                                              + row("Binary Value", "h"));
+    const QByteArray expected = "1000_a_0;1000;a;2;0;a;95;\r\n"
+                                "1000_b_0;1000;b;0;0;b;95;\r\n"
+                                "1000_c_1;1000;c;2;1;c;95;\r\n"
+                                "1000_d_0;1000;d;39;0;d;95;\r\n"
+                                "1000_e_0;1000;e;5;0;e;95;\r\n"
+                                "1000_f_2;1000;f;2;2;f;95;\r\n"
+                                "1000_g_1;1000;g;39;1;g;95;\r\n"
+                                "1000_h_1;1000;h;5;1;h;95;\r\n";
+    QCOMPARE(objectLines(parGen("0", "1000", "1"), objects), expected);
+    // Nothing carries over to the next export.
+    QCOMPARE(objectLines(parGen("0", "1000", "1"), objects), expected);
+}
+
+void TestEdeExport::typeCodes_data()
+{
+    QTest::addColumn<QByteArray>("dataType");
+    QTest::addColumn<int>("code");  // -1: the row is left out
+
+    QTest::newRow("Analog Input") << QByteArray("Analog Input") << 0;
+    QTest::newRow("Analog Out") << QByteArray("Analog Out") << 1;
+    QTest::newRow("Analog Value") << QByteArray("Analog Value") << 2;
+    QTest::newRow("Binary Input") << QByteArray("Binary Input") << 3;
+    QTest::newRow("Binary Out") << QByteArray("Binary Out") << 4;
+    QTest::newRow("Binary Value") << QByteArray("Binary Value") << 5;
+    QTest::newRow("Multi State Input") << QByteArray("Multi State Input") << 13;
+    QTest::newRow("Multi State Output") << QByteArray("Multi State Output") << 14;
+    QTest::newRow("Multi State Value") << QByteArray("Multi State Value") << 19;
+    QTest::newRow("Life Safety Point") << QByteArray("Life Safety Point") << 21;
+    QTest::newRow("Life Safety Zone") << QByteArray("Life Safety Zone") << 22;
+    QTest::newRow("Accumulator") << QByteArray("Accumulator") << 23;
+    QTest::newRow("Access Door") << QByteArray("Access Door") << 30;
+    QTest::newRow("Bit String Value") << QByteArray("Bit String Value") << 39;
+    QTest::newRow("CharacterString Value") << QByteArray("CharacterString Value") << 40;
+    QTest::newRow("DateTime Value") << QByteArray("DateTime Value") << 44;
+    QTest::newRow("Integer Value") << QByteArray("Integer Value") << 45;
+    QTest::newRow("Large Analog Value") << QByteArray("Large Analog Value") << 46;
+    QTest::newRow("Octet String") << QByteArray("Octet String") << 47;
+    QTest::newRow("Positive Integer Value") << QByteArray("Positive Integer Value") << 48;
+    QTest::newRow("blanks and letter case") << QByteArray("  positive INTEGER value ") << 48;
+    QTest::newRow("unknown: plural") << QByteArray("Analog Inputs") << -1;
+    QTest::newRow("unknown: inner blanks") << QByteArray("Analog  Input") << -1;
+    QTest::newRow("unknown: empty") << QByteArray("") << -1;
+}
+
+void TestEdeExport::typeCodes()
+{
+    QFETCH(QByteArray, dataType);
+    QFETCH(int, code);
+    const QByteArray lines = objectLines(parGen("0", "7", "1"), objectFile(row(dataType, "n"), {}));
+    QCOMPARE(lines, code < 0 ? QByteArray() : "7_n_0;7;n;" + QByteArray::number(code) + ";0;n;95;\r\n");
+}
+
+void TestEdeExport::objectNameLength_data()
+{
+    QTest::addColumn<QByteArray>("parGenXml");
+    QTest::addColumn<int>("nameLength");
+
+    QTest::newRow("BACnet/IP, long names") << parGen("0", "9", "1", "1") << 32;
+    QTest::newRow("BACnet/IP, short names") << parGen("0", "9", "1", "0") << 16;
+    QTest::newRow("MS/TP, long names") << parGen("1", "1", "9", "1") << 32;
+    QTest::newRow("MS/TP, short names") << parGen("1", "1", "9", "0") << 16;
+    QTest::newRow("limit not exactly 1") << parGen("0", "9", "1", " 1") << 16;
+}
+
+void TestEdeExport::objectNameLength()
+{
+    QFETCH(QByteArray, parGenXml);
+    QFETCH(int, nameLength);
+    // The keyname keeps the whole Mnemonic.
+    const QByteArray name = fortyChars.left(nameLength);
+    QCOMPARE(objectLines(parGenXml, objectFile(row("Analog Input", fortyChars), {})),
+             "9_" + fortyChars + "_0;9;" + name + ";0;0;" + name + ";95;\r\n");
+}
+
+void TestEdeExport::headerFields()
+{
+    EdeProject project;
+    project.configurationName = QStringLiteral("Café;\"B\"");
+    const QDateTime evening(QDate(1999, 12, 31), QTime(23, 59, 58));
+    QCOMPARE(edeFileBytes(project, evening, QStringLiteral("www.trevalon.com")),
+             QByteArray("PROJECT_NAME;\" www.trevalon.com-QH301-Caf\xE9;\"\"B\"\"\";;;;;;\r\n"
+                        "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
+                        "TIMESTAMP_OF_LAST_CHANGE;23:59:58 31/12/1999;;;;;;\r\n"
+                        "AUTHOR_OF_LAST_CHANGE;www.trevalon.com;;;;;;\r\n"
+                        "VERSION_OF_LAYOUT;2;;;;;;\r\n"
+                        "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
+                        "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n"));
+}
+
+void TestEdeExport::quoting_data()
+{
+    QTest::addColumn<QString>("mnemonic");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("plain") << "Temp 1" << QByteArray("5_Temp 1_0;5;Temp 1;0;0;Temp 1;62;\r\n");
+    QTest::newRow("comma and tab stay bare") << "a,b\tc" << QByteArray("5_a,b\tc_0;5;a,b\tc;0;0;a,b\tc;62;\r\n");
+    QTest::newRow("semicolon") << "a;b" << QByteArray("\"5_a;b_0\";5;\"a;b\";0;0;\"a;b\";62;\r\n");
+    QTest::newRow("double quote") << "say \"hi\""
+                                  << QByteArray("\"5_say \"\"hi\"\"_0\";5;\"say \"\"hi\"\"\";0;0;\"say \"\"hi\"\"\";62;\r\n");
+    QTest::newRow("CR") << "a\rb" << QByteArray("\"5_a\rb_0\";5;\"a\rb\";0;0;\"a\rb\";62;\r\n");
+    QTest::newRow("LF") << "a\nb" << QByteArray("\"5_a\nb_0\";5;\"a\nb\";0;0;\"a\nb\";62;\r\n");
+    // The name columns are cut before the semicolon; only the keyname holds it.
+    QTest::newRow("semicolon beyond the cut")
+        << "0123456789abcdef;x" << QByteArray("\"5_0123456789abcdef;x_0\";5;0123456789abcdef;0;0;0123456789abcdef;62;\r\n");
+}
+
+void TestEdeExport::quoting()
+{
+    QFETCH(QString, mnemonic);
+    QFETCH(QByteArray, line);
+    QCOMPARE(lineOf(mnemonic), line);
+}
+
+void TestEdeExport::windows1252_data()
+{
+    QTest::addColumn<QString>("mnemonic");
+    QTest::addColumn<QByteArray>("encoded");
+
+    QTest::newRow("euro and e acute") << QStringLiteral("5€ é") << QByteArray("5\x80 \xE9");
+    QTest::newRow("the five undefined bytes")
+        << QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)
+        << QByteArray("\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("C1 control the code page maps elsewhere") << QString(QChar(0x80)) << QByteArray("?");
+    QTest::newRow("Greek omega") << QStringLiteral("Ω1") << QByteArray("?1");
+    QTest::newRow("outside the BMP, one mark") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+}
+
+void TestEdeExport::windows1252()
+{
+    QFETCH(QString, mnemonic);
+    QFETCH(QByteArray, encoded);
+    QCOMPARE(lineOf(mnemonic), "5_" + encoded + "_0;5;" + encoded + ";0;0;" + encoded + ";62;\r\n");
+}
+
+void TestEdeExport::refusals_data()
+{
+    QTest::addColumn<QByteArray>("parGenXml");
+    QTest::addColumn<QByteArray>("objectXml");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray ip = parGen("0", "1000", "1");
+    QTest::newRow("object file not well-formed")
+        << ip << QByteArray("<BACnet_to_Modbus>\n<BACnet_in_Read>") << "ModbusTCPM_BACnet_SetAccess.xml is not a well-formed XML file";
+    QTest::newRow("ParGen.xml not well-formed")
+        << QByteArray("<Par_Gen><BACnet_Type>0</Par_Gen>") << objectFile({}, {}) << "ParGen.xml is not a well-formed XML file";
+    QTest::newRow("no BACnet_in_Write")
+        << ip << QByteArray("<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>")
+        << "ModbusTCPM_BACnet_SetAccess.xml: the section BACnet_in_Write is missing";
+    QTest::newRow("row without Data_Type")
+        << ip << objectFile(row("Analog Input", "a") + "<row Eng_Unit=\"1\" Mnemonic=\"b\"/>", {})
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Read row 2: Data_Type is missing";
+    QTest::newRow("row without Mnemonic")
+        << ip << objectFile({}, row("Analog Out", "a") + "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\"/>")
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Write row 2: Mnemonic is missing";
+    QTest::newRow("row without Eng_Unit")
+        << ip << objectFile("<row Data_Type=\"Analog Input\" Mnemonic=\"a\"/>", {})
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Read row 1: Eng_Unit is missing";
+    QTest::newRow("Eng_Unit not an integer")
+        << ip << objectFile(row("Analog Input", "a", "degC"), {})
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Read row 1: Eng_Unit is not an integer (\"degC\")";
+    QTest::newRow("BACnet/IP device instance not an integer")
+        << parGen("0", "10a0", "1") << objectFile({}, {}) << "ParGen.xml: BACnet_DEV_IDE is not an integer (\"10a0\")";
+    QTest::newRow("MS/TP device instance empty")
+        << parGen("1", "1", "") << objectFile({}, {}) << "ParGen.xml: BACnet_Ser_DEV_IDE is not an integer (\"\")";
+}
+
+void TestEdeExport::refusals()
+{
+    QFETCH(QByteArray, parGenXml);
+    QFETCH(QByteArray, objectXml);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGenXml, objectXml);
+    const QString output = QDir(dir.path()).filePath("Plant.csv");
+    testsupport::writeFile(output, "the previous export");
+
+    const Status failed = Write_EDE_File(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    QVERIFY(failed);
+    QVERIFY2(failed->message.contains(message), qPrintable(failed->message));
+    QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"ModbusTCPM_BACnet_SetAccess.xml", "ParGen.xml", "Plant.csv"}));
+}
+
+void TestEdeExport::unwritableOutput()
+{
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGen("0", "1000", "1"), objectFile(row("Analog Input", "a"), {}));
+    const QString output = QDir(dir.path()).filePath("missing/Plant.csv");
+    const Status failed = Write_EDE_File(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    QVERIFY(failed);
+    QVERIFY2(failed->message.contains("Cannot write"), qPrintable(failed->message));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+QTEST_GUILESS_MAIN(TestEdeExport)
+#include "tst_ede_export.moc"
