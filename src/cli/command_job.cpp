@@ -1,8 +1,121 @@
 #include "cli_app.h"
 #include "commands.h"
 
-int commandJob(const QStringList &, const AppState &, CliStreams io)
+#include "image/bank_images.h"
+#include "image/update_job.h"
+#include "shell/integer_parse.h"
+#include "shell/settings.h"
+#include "shell/text_catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct JobArguments {
+    QString projectDir;
+    QString ip;
+    std::optional<int> bacnetType;
+    UpdateChoices choices{false, false, false, false};
+    QString output;
+};
+
+// The words after "job"; an error text when they are not a valid call.
+Result<JobArguments> parseJobArguments(QStringList args)
 {
-    io.err << "tessiva-cli: job is not available yet\n";
-    return ExitRefused;
+    JobArguments job;
+    bool ipGiven = false;
+    const auto valueOf = [&args](const QString &option) -> Result<QString> {
+        if (args.isEmpty())
+            return Error{QStringLiteral("%1 needs a value").arg(option)};
+        return args.takeFirst();
+    };
+    while (!args.isEmpty()) {
+        const QString word = args.takeFirst();
+        if (word == u"--ip" || word == u"--bacnet-type" || word == u"-o") {
+            const Result<QString> value = valueOf(word);
+            if (!value)
+                return value.error();
+            if (word == u"--ip") {
+                job.ip = *value;
+                ipGiven = true;
+            } else if (word == u"-o") {
+                job.output = *value;
+            } else {
+                job.bacnetType = parseInteger(*value);
+                if (!job.bacnetType)
+                    return Error{QStringLiteral("--bacnet-type needs an integer, not \"%1\"").arg(*value)};
+            }
+        } else if (word == u"--firmware") {
+            job.choices.firmware = true;
+        } else if (word == u"--read-firmware") {
+            job.choices.readFirmware = true;
+        } else if (word == u"--conf") {
+            job.choices.conf = true;
+        } else if (word == u"--read-conf") {
+            job.choices.readConf = true;
+        } else if (word.startsWith(u'-')) {
+            return Error{QStringLiteral("unknown option %1 for job").arg(word)};
+        } else if (job.projectDir.isEmpty()) {
+            job.projectDir = word;
+        } else {
+            return Error{QStringLiteral("job takes one PROJECT_DIR")};
+        }
+    }
+    if (job.projectDir.isEmpty())
+        return Error{QStringLiteral("job needs a PROJECT_DIR")};
+    if (!ipGiven)
+        return Error{QStringLiteral("job needs --ip A.B.C.D")};
+    return job;
+}
+
+} // namespace
+
+int commandJob(const QStringList &args, const AppState &state, CliStreams io)
+{
+    const Result<JobArguments> parsed = parseJobArguments(args);
+    if (!parsed) {
+        io.err << "tessiva-cli: " << parsed.error().message << '\n';
+        return ExitUsage;
+    }
+    const JobArguments &a = *parsed;
+    if (!QFileInfo(a.projectDir).isDir()) {
+        io.err << "tessiva-cli: " << QDir::toNativeSeparators(a.projectDir) << " is not a project folder\n";
+        return ExitRefused;
+    }
+    const std::optional<Ipv4Octets> ip = Valid_IP(a.ip);
+    if (!ip) {
+        QString language = readSettings(state.settingsFile()).currentLanguage;
+        TextCatalogue catalogue;
+        Load_Language(catalogue, state.dirLanguage, language);
+        io.err << catalogue[71] << ": \"" << a.ip << "\"\n";
+        return ExitRefused;
+    }
+
+    AppState project = state;
+    project.pathProject = QFileInfo(a.projectDir).absoluteFilePath();
+    Set_Files(project);
+
+    // The job points the updater at the bank files; they must be there.
+    if (a.choices.conf) {
+        const QDir bin(binFolder(project.pathProject));
+        for (const QString &name : bankFileNames()) {
+            if (!QFileInfo(bin.filePath(name)).isFile()) {
+                io.err << "tessiva-cli: " << QDir::toNativeSeparators(bin.filePath(name))
+                       << " is missing; run tessiva-cli build " << QDir::toNativeSeparators(a.projectDir)
+                       << " first\n";
+                return ExitRefused;
+            }
+        }
+    }
+
+    const UpdateJob job{ip->dotted(), a.bacnetType.value_or(Get_Type_BACnet(project.fileParGen)), a.choices,
+                        QFileInfo(state.dirMaster).absoluteFilePath(), project.pathProject};
+    const QString output = a.output.isEmpty() ? updateJobPath(state.dirProgram) : a.output;
+    if (const Status failed = Compile_XML_Parameter(job, output)) {
+        io.err << "tessiva-cli: " << failed->message << '\n';
+        return ExitRefused;
+    }
+    io.out << QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()) << '\n';
+    return ExitOk;
 }

@@ -1,6 +1,6 @@
 #include "tf_par_gen.h"
 
-#include "octet_edit.h"
+#include "shell/octet_edit.h"
 
 #include "communication/par_gen_file.h"
 #include "communication/par_gen_validation.h"

@@ -4,6 +4,8 @@
 #include "access/ede_export.h"
 #include "communication/tf_par_gen.h"
 #include "image/bank_images.h"
+#include "image/pinger.h"
+#include "image/tf_boot_tcp.h"
 #include "clickable_label.h"
 #include "common_look.h"
 #include "dialogs.h"
@@ -72,6 +74,8 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     m_newProject = new TFNew_Project(m_state, m_catalogue, m_dialogs, this);
     m_openConf = new TFOpenConf(m_state, m_catalogue, this);
     m_about = new TFAbout(m_dialogs, m_webBaseUrl, this);
+    m_pinger = new IcmpPinger(this);
+    m_bootTcp = new TFBootTCP(m_state, m_catalogue, m_dialogs, *m_pinger, this);
     m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
     m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
     connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
@@ -212,6 +216,7 @@ void TFTessivoreFirmWare::Change_Language()
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
     m_options->Set_Lang();
+    m_bootTcp->Set_Lang();
     m_parGen->Set_Lang();
 }
 
@@ -321,8 +326,8 @@ void TFTessivoreFirmWare::Update_Device()
         return;
     }
     m_lastBacnetType = Get_Type_BACnet(m_state.fileParGen);
-    m_dialogs.information(this, QStringLiteral("The bank files of %1 were written to %2.")
-                                    .arg(m_state.nameProject(), QDir::toNativeSeparators(binFolder(m_state.pathProject))));
+    m_bootTcp->setBACnetType(m_lastBacnetType);
+    m_bootTcp->exec();
 }
 
 void TFTessivoreFirmWare::stepNotAvailable()

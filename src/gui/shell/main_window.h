@@ -8,11 +8,13 @@
 #include <map>
 
 class Dialogs;
+class Pinger;
 class QLabel;
 class QPushButton;
 class ReleaseCheck;
 class ReleaseCheckTimer;
 class TFAbout;
+class TFBootTCP;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
@@ -48,6 +50,7 @@ public:
     TFSoftOptions *optionsDialog() const { return m_options; }
     TFAbout *aboutDialog() const { return m_about; }
     TFParGen *parGenDialog() const { return m_parGen; }
+    TFBootTCP *updateDialog() const { return m_bootTcp; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,5 +87,7 @@ private:
     TFAbout *m_about = nullptr;
     TFSoftOptions *m_options = nullptr;
     TFParGen *m_parGen = nullptr;
+    Pinger *m_pinger = nullptr;
+    TFBootTCP *m_bootTcp = nullptr;
     int m_lastBacnetType = 0;
 };

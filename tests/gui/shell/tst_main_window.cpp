@@ -2,6 +2,7 @@
 #include "modal.h"
 #include "recording_dialogs.h"
 #include "communication/tf_par_gen.h"
+#include "image/tf_boot_tcp.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
@@ -149,9 +150,14 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     RecordingDialogs dialogs;
     TFTessivoreFirmWare w(dir.path(), dialogs, Web);
 
+    bool updateDialogShown = false;
+    whenShown(w.updateDialog(), [&] {
+        updateDialogShown = true;
+        static_cast<QDialog *>(w.updateDialog())->reject();
+    });
     button(&w, "Btn_CreateBin")->click();
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
-    QCOMPARE(dialogs.informations.size(), 1);
+    QVERIFY(updateDialogShown);  // only after all five files were written
     QCOMPARE(w.lastBacnetType(), 1);
     const QString bank = dir.filePath("PROJECTS/Plant1/bin/bank1.bin");
     QCOMPARE(QFileInfo(bank).size(), 102400);
@@ -164,7 +170,7 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     button(&w, "Btn_CreateBin")->click();
     QCOMPARE(dialogs.errors.size(), 1);
     QVERIFY(dialogs.errors.front().contains("ModbusTCPM_SetAccess.xml"));
-    QVERIFY(dialogs.informations.isEmpty());
+    QVERIFY(!w.updateDialog()->isVisible());
     QCOMPARE(readFile(bank), before);
 }
 

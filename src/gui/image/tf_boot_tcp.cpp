@@ -1,0 +1,304 @@
+#include "tf_boot_tcp.h"
+
+#include "image/update_job.h"
+#include "shell/app_state.h"
+#include "shell/common_look.h"
+#include "shell/dialogs.h"
+#include "shell/octet_edit.h"
+#include "shell/product.h"
+#include "shell/text_catalogue.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The fixed layout, in pixels of the client area.
+constexpr int ClientWidth = 350;
+constexpr int ClientHeight = 233;
+constexpr int HeaderHeight = 60;
+constexpr int ButtonPanelHeight = 41;
+constexpr int Left = 16;
+constexpr int Indent = 20;
+constexpr int TextWidth = ClientWidth - 2 * Left;
+constexpr int LabelHeight = 16;
+constexpr int EditHeight = 21;
+constexpr int CheckHeight = 17;
+constexpr int ButtonHeight = 25;
+constexpr int OctetWidth = 60;
+constexpr int OctetStep = 80;
+
+const QColor FoundColour(0, 128, 0);
+const QColor NotFoundColour(255, 0, 0);
+
+QLabel *makeLabel(QWidget *parent, const QString &name, QRect geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, QRect geometry)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const QString &name, QRect geometry)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+TFBootTCP::TFBootTCP(AppState &state, const TextCatalogue &catalogue, Dialogs &dialogs, Pinger &pinger,
+                     QWidget *parent)
+    : QDialog(parent),
+      m_state(state),
+      m_catalogue(catalogue),
+      m_dialogs(dialogs),
+      m_check(pinger),
+      m_runner([](const QString &program) { return Start_Program(program, {}); }),
+      m_header(new HeaderPanel(this)),
+      P_Buttons(new QWidget(this))
+{
+    setObjectName(QStringLiteral("FBootTCP"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    applyCommonLook(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    m_header->setGeometry(0, 0, ClientWidth, HeaderHeight);
+    P_Buttons->setObjectName(QStringLiteral("P_Buttons"));
+    P_Buttons->setGeometry(0, ClientHeight - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+
+    // The address page.
+    L_IP_Address = makeLabel(this, QStringLiteral("L_IP_Address"), {Left, 68, TextWidth, LabelHeight});
+    for (int i = 0; i < 4; ++i) {
+        auto *edit = new OctetEdit(this);
+        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        edit->setGeometry(Left + i * OctetStep, 88, OctetWidth, EditHeight);
+        connect(edit, &QLineEdit::textEdited, this, &TFBootTCP::forgetPing);
+        E_IP[std::size_t(i)] = edit;
+    }
+    chainOctets({E_IP.begin(), E_IP.end()});
+    for (int i = 0; i < 3; ++i) {
+        QLabel *dot = makeLabel(this, QStringLiteral("L_Dot%1").arg(i + 1),
+                                {Left + OctetWidth + i * OctetStep, 88, OctetStep - OctetWidth, EditHeight});
+        dot->setAlignment(Qt::AlignCenter);
+        dot->setText(QStringLiteral("."));
+        L_Dot[std::size_t(i)] = dot;
+    }
+    L_Ping = makeLabel(this, QStringLiteral("L_Ping"), {Left, 120, TextWidth, LabelHeight});
+    Btn_Ping = makeButton(this, QStringLiteral("Btn_Ping"), {Left, 140, 90, ButtonHeight});
+    LPing = makeLabel(this, QStringLiteral("LPing"), {Left + 100, 144, TextWidth - 100, LabelHeight});
+    QFont bold = LPing->font();
+    bold.setBold(true);
+    LPing->setFont(bold);
+    Btn_Cancel = makeButton(P_Buttons, QStringLiteral("Btn_Cancel"), {164, 8, 85, ButtonHeight});
+    Btn_Next = makeButton(P_Buttons, QStringLiteral("Btn_Next"), {257, 8, 85, ButtonHeight});
+
+    // The options page.
+    L_Options = makeLabel(this, QStringLiteral("L_Options"), {Left, 68, TextWidth, LabelHeight});
+    CB_Firmware = makeCheck(this, QStringLiteral("CB_Firmware"), {Left, 90, TextWidth, CheckHeight});
+    CB_Read_Firm =
+        makeCheck(this, QStringLiteral("CB_Read_Firm"), {Left + Indent, 110, TextWidth - Indent, CheckHeight});
+    CB_Conf = makeCheck(this, QStringLiteral("CB_Conf"), {Left, 134, TextWidth, CheckHeight});
+    CB_Read_Conf =
+        makeCheck(this, QStringLiteral("CB_Read_Conf"), {Left + Indent, 154, TextWidth - Indent, CheckHeight});
+    Btn_Update = makeButton(P_Buttons, QStringLiteral("Btn_Update"), {112, 8, 230, ButtonHeight});
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::Btn_PingClick);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_NextClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_UpdateClick);
+    connect(&m_check, &PingCheck::finished, this, &TFBootTCP::onPingChecked);
+
+    showAddressPage(true);
+    Set_Lang();
+}
+
+void TFBootTCP::Set_Lang()
+{
+    setWindowTitle(m_catalogue[57]);
+    m_header->setDescription(m_catalogue[57]);
+    // The entry ends in a blank in English; one blank before the code either way.
+    QString ipCaption = m_catalogue[58];
+    while (ipCaption.endsWith(u' '))
+        ipCaption.chop(1);
+    L_IP_Address->setText(ipCaption + u' ' + product::code());
+    L_Ping->setText(m_catalogue[59]);
+    Btn_Ping->setText(m_catalogue[60]);
+    Btn_Cancel->setText(m_catalogue[61]);
+    Btn_Next->setText(m_catalogue[62]);
+    L_Options->setText(m_catalogue[63]);
+    CB_Firmware->setText(m_catalogue[64]);
+    CB_Read_Firm->setText(m_catalogue[65]);
+    CB_Conf->setText(m_catalogue[66]);
+    CB_Read_Conf->setText(m_catalogue[67]);
+    Btn_Update->setText(m_catalogue[68]);
+    showPingResult(m_pingEntry);
+}
+
+void TFBootTCP::FormShow()
+{
+    m_check.cancel();
+    showAddressPage(true);
+    if (const std::optional<Ipv4Octets> remembered = Valid_IP(m_state.settings.lastIpAddress)) {
+        for (std::size_t i = 0; i < E_IP.size(); ++i)
+            E_IP[i]->setText(remembered->texts[i]);
+    }
+    Set_Lang();
+    Esegui_Ping = false;
+    showPingResult(0);
+    E_IP[0]->setFocus();
+}
+
+int TFBootTCP::exec()
+{
+    FormShow();
+    return QDialog::exec();
+}
+
+QString TFBootTCP::ipAddressText() const
+{
+    QStringList octets;
+    for (const OctetEdit *edit : E_IP)
+        octets << edit->text();
+    return octets.join(u'.');
+}
+
+UpdateChoices TFBootTCP::choices() const
+{
+    return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
+}
+
+void TFBootTCP::showAddressPage(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{L_IP_Address, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+        w->setVisible(shown);
+    for (QWidget *w : E_IP)
+        w->setVisible(shown);
+    for (QWidget *w : L_Dot)
+        w->setVisible(shown);
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+                                                       Btn_Update})
+        w->setVisible(!shown);
+}
+
+void TFBootTCP::showPingResult(int entry)
+{
+    m_pingEntry = entry;
+    QPalette palette = LPing->palette();
+    palette.setColor(QPalette::WindowText, entry == 69 ? FoundColour : NotFoundColour);
+    LPing->setPalette(palette);
+    LPing->setText(entry ? m_catalogue[entry] : QString());
+}
+
+void TFBootTCP::Btn_PingClick()
+{
+    if (m_check.isRunning())
+        return;
+    Esegui_Ping = false;
+    showPingResult(0);
+    // The check takes up to ten seconds; the window repaints meanwhile, and
+    // the address and Next wait for its result.
+    setChecking(true);
+    m_check.start(ipAddressText());
+}
+
+void TFBootTCP::onPingChecked(const PingCheck::Result &result)
+{
+    setChecking(false);
+    Esegui_Ping = result.outcome == PingCheck::Outcome::Found;
+    switch (result.outcome) {
+    case PingCheck::Outcome::Found:
+        showPingResult(69);
+        break;
+    case PingCheck::Outcome::NotFound:
+        showPingResult(70);
+        break;
+    case PingCheck::Outcome::InvalidAddress:
+        showPingResult(71);
+        break;
+    case PingCheck::Outcome::Failed:
+        // Not the address: the system would not send the echo. Say why.
+        showPingResult(71);
+        m_dialogs.error(this, result.error);
+        break;
+    }
+}
+
+void TFBootTCP::setChecking(bool checking)
+{
+    for (QWidget *w : E_IP)
+        w->setEnabled(!checking);
+    Btn_Ping->setEnabled(!checking);
+    Btn_Next->setEnabled(!checking);
+}
+
+void TFBootTCP::forgetPing()
+{
+    // The check proved the address it was run for, not the one now typed.
+    Esegui_Ping = false;
+    showPingResult(0);
+}
+
+void TFBootTCP::Btn_NextClick()
+{
+    if (!Esegui_Ping) {
+        m_dialogs.error(this, m_catalogue[72]);
+        return;
+    }
+    showAddressPage(false);
+    m_state.settings.lastIpAddress = ipAddressText();
+}
+
+void TFBootTCP::Btn_UpdateClick()
+{
+    if (m_updating)
+        return;
+    const UpdateJob job{ipAddressText(), m_bacnetType, choices(), m_state.dirMaster, m_state.pathProject};
+    const QString jobPath = updateJobPath(m_state.dirProgram);
+    if (const Status failed = Compile_XML_Parameter(job, jobPath)) {
+        m_dialogs.error(this, failed->message);
+        return;
+    }
+    // Up to 150 s: the window repaints but takes no input, and stays open.
+    m_updating = true;
+    setEnabled(false);
+    const Result<ProgramRun> run = m_runner(updaterPath(m_state.dirProgram));
+    setEnabled(true);
+    m_updating = false;
+    if (!run) {
+        m_dialogs.error(this, QStringLiteral("%1\nThe update job was written to %2; run the update again once the "
+                                             "updater Ethernet_Update is in the program folder.")
+                                  .arg(run.error().message, QDir::toNativeSeparators(jobPath)));
+    }
+}
+
+void TFBootTCP::reject()
+{
+    // The close box and Escape end here too; not while the updater runs.
+    if (!m_updating)
+        QDialog::reject();
+}
+
+void TFBootTCP::hideEvent(QHideEvent *event)
+{
+    // A check still under way when the dialog goes is abandoned.
+    if (m_check.isRunning()) {
+        m_check.cancel();
+        setChecking(false);
+    }
+    QDialog::hideEvent(event);
+}

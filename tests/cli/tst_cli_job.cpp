@@ -1,0 +1,150 @@
+#include "image/update_job.h"
+
+#include "image/bank_images.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(testsupport::programDir() + "/tessiva-cli", args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A program folder with one project whose bank files were built.
+struct Fixture {
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("program"));
+    QString project = dir.filePath(QStringLiteral("program/PROJECTS/Plant"));
+
+    explicit Fixture(int bacnetType = 1)
+    {
+        const QString parGen = QStringLiteral("<ParGen><BACnet_Type>%1</BACnet_Type></ParGen>").arg(bacnetType);
+        testsupport::writeFile(project + "/ParGen.xml", parGen.toUtf8());
+        for (const QString &name : bankFileNames())
+            testsupport::writeFile(binFolder(project) + u'/' + name, "bank");
+    }
+    UpdateJob job(const UpdateChoices &choices, int bacnetType = 1) const
+    {
+        return {QStringLiteral("192.168.2.205"), bacnetType, choices, program + QStringLiteral("/MASTER"), project};
+    }
+    QString jobFile() const { return updateJobPath(program); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(UpdateChoices)
+
+class TestCliJob : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheJob_data();
+    void writesTheJob();
+    void outputFile();
+    void refusals_data();
+    void refusals();
+};
+
+void TestCliJob::writesTheJob_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("bacnetType");
+    QTest::addColumn<UpdateChoices>("choices");
+    QTest::newRow("everything, type from ParGen.xml")
+        << QStringList{"--firmware", "--read-firmware", "--conf", "--read-conf"} << 1 << UpdateChoices{};
+    QTest::newRow("type given") << QStringList{"--conf", "--bacnet-type", "0"} << 0
+                                << UpdateChoices{false, false, true, false};
+    QTest::newRow("firmware with read-back")
+        << QStringList{"--read-firmware", "--firmware"} << 1 << UpdateChoices{true, true, false, false};
+    QTest::newRow("nothing chosen") << QStringList{} << 1 << UpdateChoices{false, false, false, false};
+}
+
+void TestCliJob::writesTheJob()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, bacnetType);
+    QFETCH(UpdateChoices, choices);
+    Fixture f;
+    const Run run = runCli(QStringList{"--program-dir", f.program, "job", f.project, "--ip", " 192.168.2.205 "}
+                           + options);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QDir::toNativeSeparators(f.jobFile()) + u'\n');
+    QCOMPARE(testsupport::readFile(f.jobFile()), serializeUpdateJob(f.job(choices, bacnetType)));
+}
+
+void TestCliJob::outputFile()
+{
+    Fixture f(0);
+    const QString output = f.dir.filePath(QStringLiteral("elsewhere/job.xml"));
+    QDir().mkpath(QFileInfo(output).absolutePath());
+    const Run run = runCli({"--program-dir", f.program, "job", f.project, "--ip", "192.168.2.205", "--conf", "-o",
+                            output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(testsupport::readFile(output), serializeUpdateJob(f.job({false, false, true, false}, 0)));
+    QVERIFY(!QFile::exists(f.jobFile()));
+}
+
+void TestCliJob::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");  // after --program-dir; PROJECT stands for the project
+    QTest::addColumn<bool>("removeBanks");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHas");
+
+    QTest::newRow("invalid address") << QStringList{"job", "PROJECT", "--ip", "192.168.0.300"} << false << 1
+                                     << "Error!!! Check the Ip Address";
+    QTest::newRow("host name") << QStringList{"job", "PROJECT", "--ip", "device.local"} << false << 1
+                               << "Error!!! Check the Ip Address";
+    QTest::newRow("bank files not built") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--conf"} << true << 1
+                                          << "bank1.bin is missing";
+    QTest::newRow("firmware needs no bank") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--firmware"}
+                                            << true << 0 << "";
+    QTest::newRow("missing project") << QStringList{"job", "/nonexistent/tessiva", "--ip", "10.0.0.1"} << false << 1
+                                     << "is not a project folder";
+    QTest::newRow("no address") << QStringList{"job", "PROJECT"} << false << 2 << "job needs --ip";
+    QTest::newRow("address without value") << QStringList{"job", "PROJECT", "--ip"} << false << 2
+                                           << "--ip needs a value";
+    QTest::newRow("no project") << QStringList{"job", "--ip", "10.0.0.1"} << false << 2 << "job needs a PROJECT_DIR";
+    QTest::newRow("two projects") << QStringList{"job", "PROJECT", "PROJECT", "--ip", "10.0.0.1"} << false << 2
+                                  << "job takes one PROJECT_DIR";
+    QTest::newRow("type not a number") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--bacnet-type", "mstp"}
+                                       << false << 2 << "--bacnet-type needs an integer";
+    QTest::newRow("unknown option") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--fast"} << false << 2
+                                    << "unknown option --fast";
+}
+
+void TestCliJob::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, removeBanks);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+    Fixture f;
+    if (removeBanks)
+        QVERIFY(QDir(binFolder(f.project)).removeRecursively());
+    args.replaceInStrings(QStringLiteral("PROJECT"), f.project);
+    const Run run = runCli(QStringList{"--program-dir", f.program} + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    QCOMPARE(QFile::exists(f.jobFile()), exitCode == 0);
+}
+
+QTEST_GUILESS_MAIN(TestCliJob)
+#include "tst_cli_job.moc"
