@@ -151,7 +151,7 @@ QByteArray serializeUpdateJob(const UpdateJob &job)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Ethernet_Update");
     appendTextElement(root, "Version", QStringLiteral("1000"));
-    appendTextElement(root, "Title", QStringLiteral("Trevalon - %1 Ethernet Update").arg(product::code()));
+    appendTextElement(root, "Title", QStringLiteral("%1 - %2 Ethernet Update").arg(product::makerName(), product::code()));
     appendTextElement(root, "IP_Address_Dev", job.ipAddressDev);
     appendTextElement(root, "Application_Port", QStringLiteral("10000"));
     appendTextElement(root, "Boot_Port", QStringLiteral("2008"));

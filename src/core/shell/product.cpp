@@ -9,6 +9,7 @@ QString code() { return QStringLiteral("QX301"); }
 QString description() { return QStringLiteral("BACnet / Modbus TCP Master - Converter"); }
 QString version() { return QStringLiteral("1.703"); }
 QString documentCode() { return QStringLiteral("QD301"); }
+QString makerName() { return QStringLiteral("Trevalon"); }
 QString webLabel() { return QStringLiteral(TESSIVA_WEB_HOST); }
 
 QString title()

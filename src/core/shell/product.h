@@ -11,6 +11,7 @@ QString code();          // "QX301"
 QString description();   // "BACnet / Modbus TCP Master - Converter"
 QString version();       // "1.703"
 QString documentCode();  // "QD301"
+QString makerName();     // "Trevalon"
 QString webLabel();      // the maker's web address as shown, "www.trevalon.com"
 QString title();         // the main window's title
 QString webBaseUrl();    // scheme and host of the maker's web server
