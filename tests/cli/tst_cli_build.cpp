@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -7,21 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/tessiva-cli", args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 void copyExample(const QString &dir)
 {
@@ -47,7 +33,7 @@ void TestCliBuild::buildsTheFiveBanks()
 {
     QTemporaryDir dir;
     copyExample(dir.path());
-    const Run run = runCli({"build", dir.path()});
+    const testsupport::CliRun run = testsupport::runCli({"build", dir.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
 
@@ -73,7 +59,7 @@ void TestCliBuild::refusalWritesNothing()
     requests.replace("Position=\"4\"", "Position=\"four\"");
     testsupport::writeFile(QDir(dir.path()).filePath("ModbusTCPM_SetAccess.xml"), requests);
 
-    const Run run = runCli({"build", dir.path()});
+    const testsupport::CliRun run = testsupport::runCli({"build", dir.path()});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Position is not an integer"),
@@ -96,7 +82,7 @@ void TestCliBuild::usage()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrHas);
-    const Run run = runCli(args);
+    const testsupport::CliRun run = testsupport::runCli(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }

@@ -1,5 +1,6 @@
 #include "communication/par_gen_file.h"
 
+#include "cli_run.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -9,26 +10,11 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QStringList errLines;
-};
-
 // Runs tessiva-cli with a program folder of its own, so no user setting or
 // language file of the build leaks in.
-Run runCli(const QString &programDir, const QStringList &args)
+testsupport::CliRun runCli(const QString &programDir, const QStringList &args)
 {
-    QProcess process;
-    process.start(testsupport::programDir() + QStringLiteral("/tessiva-cli"),
-                  QStringList{QStringLiteral("--program-dir"), programDir} + args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.errLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
+    return testsupport::runCli(QStringList{QStringLiteral("--program-dir"), programDir} + args);
 }
 
 } // namespace
@@ -75,9 +61,9 @@ private slots:
         if (!parGen.isEmpty())
             testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), parGen);
 
-        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        const testsupport::CliRun run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(run.errLines, errLines);
+        QCOMPARE(run.errLines(), errLines);
         QCOMPARE(run.out, exitCode == 0 ? QStringLiteral("OK\n") : QString());
     }
 
@@ -91,9 +77,9 @@ private slots:
         p.ip[0] = QStringLiteral("x");
         testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), serializeParGen(p));
 
-        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        const testsupport::CliRun run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errLines, QStringList{"Errore BACnet!! Indirizzo IP 1"});
+        QCOMPARE(run.errLines(), QStringList{"Errore BACnet!! Indirizzo IP 1"});
     }
 
     void unreadableProjectIsRefused()
@@ -101,14 +87,14 @@ private slots:
         QTemporaryDir programDir;
         QTemporaryDir project;
         testsupport::writeFile(project.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen>\n<BACnet_IP1>");
-        const Run run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
+        const testsupport::CliRun run = runCli(programDir.path(), {QStringLiteral("check"), project.path()});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errLines.size(), 1);
-        QVERIFY2(run.errLines.front().contains(QStringLiteral("ParGen.xml"))
-                     && run.errLines.front().contains(QStringLiteral("line 2")),
-                 qPrintable(run.errLines.front()));
+        QCOMPARE(run.errLines().size(), 1);
+        QVERIFY2(run.errLines().front().contains(QStringLiteral("ParGen.xml"))
+                     && run.errLines().front().contains(QStringLiteral("line 2")),
+                 qPrintable(run.errLines().front()));
 
-        const Run missing = runCli(programDir.path(), {QStringLiteral("check"), project.filePath("nothing")});
+        const testsupport::CliRun missing = runCli(programDir.path(), {QStringLiteral("check"), project.filePath("nothing")});
         QCOMPARE(missing.exitCode, 1);
         QCOMPARE(missing.out, QString());
     }
@@ -123,9 +109,9 @@ private slots:
     {
         QFETCH(QStringList, args);
         QTemporaryDir programDir;
-        const Run run = runCli(programDir.path(), args);
+        const testsupport::CliRun run = runCli(programDir.path(), args);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(!run.errLines.isEmpty());
+        QVERIFY(!run.errLines().isEmpty());
         QCOMPARE(run.out, QString());
     }
 };

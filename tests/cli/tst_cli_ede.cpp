@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "test_support.h"
 
 #include "shell/product.h"
@@ -10,21 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/tessiva-cli", args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A configuration folder with one object, device instance 1000.
 QString makeProject(const QString &parent, const QString &name, const QByteArray &objectXml)
@@ -67,7 +53,7 @@ void TestCliEde::exportsNamedAfterTheFolder()
     const QString project = makeProject(parent.path(), QStringLiteral("Hall;2"), oneObject);
     const QString output = QDir(parent.path()).filePath("hall.csv");
 
-    const Run run = runCli({"ede", project + suffix, output});
+    const testsupport::CliRun run = testsupport::runCli({"ede", project + suffix, output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QDir::toNativeSeparators(output) + '\n');
@@ -90,7 +76,7 @@ void TestCliEde::refusalWritesNothing()
     const QString output = QDir(parent.path()).filePath("hall.csv");
     testsupport::writeFile(output, "the previous export");
 
-    const Run run = runCli({"ede", project, output});
+    const testsupport::CliRun run = testsupport::runCli({"ede", project, output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("ModbusTCPM_BACnet_SetAccess.xml is not a well-formed XML file"), qPrintable(run.err));
@@ -115,7 +101,7 @@ void TestCliEde::usage()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrHas);
-    const Run run = runCli(args);
+    const testsupport::CliRun run = testsupport::runCli(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }

@@ -1,6 +1,7 @@
 #include "image/update_job.h"
 
 #include "image/bank_images.h"
+#include "cli_run.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -10,21 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/tessiva-cli", args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A program folder with one project whose bank files were built.
 struct Fixture {
@@ -81,7 +67,7 @@ void TestCliJob::writesTheJob()
     QFETCH(int, bacnetType);
     QFETCH(UpdateChoices, choices);
     Fixture f;
-    const Run run = runCli(QStringList{"--program-dir", f.program, "job", f.project, "--ip", " 192.168.2.205 "}
+    const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", f.program, "job", f.project, "--ip", " 192.168.2.205 "}
                            + options);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -94,7 +80,7 @@ void TestCliJob::outputFile()
     Fixture f(0);
     const QString output = f.dir.filePath(QStringLiteral("elsewhere/job.xml"));
     QDir().mkpath(QFileInfo(output).absolutePath());
-    const Run run = runCli({"--program-dir", f.program, "job", f.project, "--ip", "192.168.2.205", "--conf", "-o",
+    const testsupport::CliRun run = testsupport::runCli({"--program-dir", f.program, "job", f.project, "--ip", "192.168.2.205", "--conf", "-o",
                             output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(testsupport::readFile(output), serializeUpdateJob(f.job({false, false, true, false}, 0)));
@@ -140,7 +126,7 @@ void TestCliJob::refusals()
     if (removeBanks)
         QVERIFY(QDir(binFolder(f.project)).removeRecursively());
     args.replaceInStrings(QStringLiteral("PROJECT"), f.project);
-    const Run run = runCli(QStringList{"--program-dir", f.program} + args);
+    const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", f.program} + args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
     QCOMPARE(QFile::exists(f.jobFile()), exitCode == 0);

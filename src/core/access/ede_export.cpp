@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char *Editor = "Set BACnet Access";
 constexpr const char *Par_Gen_File = "ParGen.xml";
 constexpr int Short_Name_Limit = 16;
 constexpr int Long_Name_Limit = 32;
@@ -44,16 +43,6 @@ constexpr std::array<int, image::Object_Type_Count> typeCodes = {
     23, // ACCUMULATOR
     47, // OCTET STRING
     39, // BIT STRING VALUE
-};
-
-struct Section {
-    const char *element;
-    const char *grid;
-};
-
-constexpr Section sections[] = {
-    {"BACnet_in_Read", "BACnet in Read"},
-    {"BACnet_in_Write", "BACnet in Write"},
 };
 
 // A workstation splits lines at ';' and at line breaks, so such a field is
@@ -114,23 +103,12 @@ std::optional<int> edeObjectTypeCode(int type)
 Result<std::vector<EdeObject>> readEdeObjects(pugi::xml_node root)
 {
     std::vector<EdeObject> objects;
-    for (const Section &section : sections) {
-        const pugi::xml_node rows = root.child(section.element);
-        if (!rows)
-            return missingSectionError(Bacnet_Access_File, section.element, Editor);
-        int r = 0;
-        for (pugi::xml_node node = rows.first_child(); node; node = node.next_sibling()) {
-            if (node.type() != pugi::node_element)
-                continue;
-            ++r;
-            RowReader row(node, RowPlace{Bacnet_Access_File, section.element, section.grid, Editor, GridRow{r}});
-            std::optional<EdeObject> object = readObject(row);
-            if (row.failure())
-                return *row.failure();
-            if (object)
-                objects.push_back(std::move(*object));
-        }
-    }
+    const Status failed = forEachObjectRow(root, [&](RowReader &row, ObjectDirection, GridRow) {
+        if (std::optional<EdeObject> object = readObject(row))
+            objects.push_back(std::move(*object));
+    });
+    if (failed)
+        return *failed;
     return objects;
 }
 

@@ -52,10 +52,8 @@ std::optional<BacnetObject> readObject(RowReader &row)
 
 } // namespace
 
-Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root)
+Status forEachObjectRow(pugi::xml_node root, const std::function<void(RowReader &, ObjectDirection, GridRow)> &visit)
 {
-    std::vector<BacnetObject> objects;
-    int rowsBefore = 0;  // R: the read rows, for the numbers of the write rows
     for (const Section &section : sections) {
         const pugi::xml_node rows = root.child(section.element);
         if (!rows)
@@ -66,17 +64,30 @@ Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root)
                 continue;
             ++r;
             RowReader row(node, RowPlace{Bacnet_Access_File, section.element, section.grid, Editor, GridRow{r}});
-            std::optional<BacnetObject> object = readObject(row);
+            visit(row, section.direction, GridRow{r});
             if (row.failure())
-                return *row.failure();
-            if (object) {
-                object->direction = section.direction;
-                object->rowNumber = quint16(rowsBefore + r);
-                objects.push_back(std::move(*object));
-            }
+                return row.failure();
         }
-        rowsBefore += r;
     }
+    return std::nullopt;
+}
+
+Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root)
+{
+    std::vector<BacnetObject> objects;
+    int readRows = 0;  // R: the write rows are numbered after every read row
+    const Status failed = forEachObjectRow(root, [&](RowReader &row, ObjectDirection direction, GridRow r) {
+        if (direction == ObjectDirection::Read)
+            readRows = r.value;
+        std::optional<BacnetObject> object = readObject(row);
+        if (!object)
+            return;
+        object->direction = direction;
+        object->rowNumber = quint16((direction == ObjectDirection::Write ? readRows : 0) + r.value);
+        objects.push_back(std::move(*object));
+    });
+    if (failed)
+        return *failed;
     return objects;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameter_images.h"
+#include "table_rows.h"
 
 #include "shell/result.h"
 
@@ -9,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <vector>
 
 // The BACnet objects of ModbusTCPM_BACnet_SetAccess.xml as the device gets
@@ -40,6 +42,11 @@ struct BacnetObject {
 // a binary object's Length that is not an integer is 1, a Bit that is not
 // one is 0.
 Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root);
+
+// Visits every row of the object file's two tables, the read table first,
+// with the row as its grid counts it. A missing table, or a failure the
+// visitor records in the row reader, ends the walk with that error.
+Status forEachObjectRow(pugi::xml_node root, const std::function<void(RowReader &, ObjectDirection, GridRow)> &visit);
 
 // Which table: the base family's holds all 20 types, the K64 and ESP32
 // families' holds types 1 to 19.

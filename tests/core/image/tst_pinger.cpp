@@ -1,3 +1,4 @@
+#include "scripted_pinger.h"
 #include "image/ping_check.h"
 #include "image/pinger.h"
 
@@ -11,38 +12,6 @@ using namespace std::chrono_literals;
 namespace {
 
 // A device that answers from a script, one reply per request, after the
-// request's time-out when it stays silent. Past the script it is silent.
-class ScriptedPinger : public Pinger {
-public:
-    QList<PingReply> script;
-    QStringList addresses;  // every address an echo went to
-
-    void start(const QString &address, std::chrono::milliseconds timeout) override
-    {
-        cancel();
-        addresses << address;
-        const PingReply reply = script.isEmpty() ? PingReply::timeout() : script.takeFirst();
-        m_pending = new QTimer(this);
-        m_pending->setSingleShot(true);
-        connect(m_pending, &QTimer::timeout, this, [this, reply] {
-            cancel();
-            emit finished(reply);
-        });
-        m_pending->start(reply.kind == PingReply::Kind::Timeout ? timeout : 0ms);
-    }
-    void cancel() override
-    {
-        if (!m_pending)
-            return;
-        m_pending->stop();
-        m_pending->deleteLater();
-        m_pending = nullptr;
-    }
-
-private:
-    QTimer *m_pending = nullptr;
-};
-
 // Runs a check to its end; the outcome and how long it took.
 std::pair<PingCheck::Result, qint64> runCheck(PingCheck &check, const QString &address)
 {

@@ -1,3 +1,4 @@
+#include "scripted_pinger.h"
 #include "image/tf_boot_tcp.h"
 
 #include "image/pinger.h"
@@ -23,38 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A device that answers from a script, one reply per request; silent past it.
-class ScriptedPinger : public Pinger {
-public:
-    QList<PingReply> script;
-    QStringList addresses;
-
-    void start(const QString &address, std::chrono::milliseconds timeout) override
-    {
-        cancel();
-        addresses << address;
-        const PingReply reply = script.isEmpty() ? PingReply::timeout() : script.takeFirst();
-        m_pending = new QTimer(this);
-        m_pending->setSingleShot(true);
-        connect(m_pending, &QTimer::timeout, this, [this, reply] {
-            cancel();
-            emit finished(reply);
-        });
-        m_pending->start(reply.kind == PingReply::Kind::Timeout ? timeout : 0ms);
-    }
-    void cancel() override
-    {
-        if (!m_pending)
-            return;
-        m_pending->stop();
-        m_pending->deleteLater();
-        m_pending = nullptr;
-    }
-
-private:
-    QTimer *m_pending = nullptr;
-};
 
 // What the updater would have seen at each run.
 struct UpdaterRun {
