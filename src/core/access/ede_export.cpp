@@ -1,10 +1,11 @@
 #include "ede_export.h"
 
-#include "communication/par_gen_file.h"
 #include "image/bacnet_object_types.h"
+#include "image/image_layout.h"
 #include "image/object_section.h"
 #include "image/table_rows.h"
 #include "shell/integer_parse.h"
+#include "shell/product.h"
 #include "shell/windows_1252.h"
 #include "shell/xml_file.h"
 
@@ -19,6 +20,63 @@ namespace {
 constexpr const char *Par_Gen_File = "ParGen.xml";
 constexpr int Short_Name_Limit = 16;
 constexpr int Long_Name_Limit = 32;
+constexpr int Max_Eng_Unit = 65535;
+constexpr int Max_Device_Instance = 4194303;
+
+// The device instance, the name length and the mode as the device gets them
+// from ParGen.xml (the image builder's reading): BACnet_Type read as an
+// integer, 0 when missing or not a number; long names only for the exact
+// text "1"; the device instance of the mode in use, and when its element is
+// missing the device's own default (1 in BACnet/IP mode, 0 in MS/TP mode, 0
+// for both without the file).
+struct ExportSettings {
+    QString deviceInstance;
+    bool longObjectNames = false;
+};
+
+Result<ExportSettings> readExportSettings(const QString &path)
+{
+    ExportSettings settings;
+    if (!QFileInfo::exists(path)) {
+        settings.deviceInstance = QStringLiteral("0");
+        return settings;
+    }
+    const Result<XmlDocument> doc = loadXmlFile(path);
+    if (!doc)
+        return doc.error();
+    const pugi::xml_node record = rootElement(**doc);
+    settings.longObjectNames = childText(record, "BACnet_Desc_Chars_Limit") == u"1";
+
+    const QString typeText = childText(record, "BACnet_Type");
+    const int type = parseIntegerOr(typeText, 0);
+    if (type != 0 && type != 1) {
+        // The device then takes neither mode's settings.
+        return Error{QStringLiteral("%1: BACnet_Type is \"%2\", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); "
+                                    "choose the BACnet type in Set Communication.")
+                         .arg(QLatin1StringView(Par_Gen_File), typeText)};
+    }
+    const bool mstp = type == 1;
+    const char *element = mstp ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE";
+    const pugi::xml_node instance = record.child(element);
+    if (!instance) {
+        settings.deviceInstance = mstp ? QStringLiteral("0") : QStringLiteral("1");
+        return settings;
+    }
+    // Every line carries the device instance; a workstation cannot use the
+    // file without a valid one, so a broken one is corrected first.
+    settings.deviceInstance = toQString(instance.text().get());
+    const std::optional<int> value = parseInteger(settings.deviceInstance);
+    const QString problem = !value ? QStringLiteral("is not an integer")
+                            : *value < 0 || *value > Max_Device_Instance
+                                ? QStringLiteral("must be between 0 and %1").arg(Max_Device_Instance)
+                                : QString();
+    if (!problem.isEmpty()) {
+        return Error{QStringLiteral("%1: %2 %3 (\"%4\"); correct the Device Instance in Set Communication.")
+                         .arg(QLatin1StringView(Par_Gen_File), QLatin1StringView(element), problem,
+                              settings.deviceInstance)};
+    }
+    return settings;
+}
 
 // BACnet object-type codes by type number - 1 (the order of
 // image::objectTypeNames()). Bit String Value is BACnet's bitstring-value.
@@ -84,8 +142,17 @@ std::optional<EdeObject> readObject(RowReader &row)
 
     EdeObject o;
     o.type = *type;
-    row.requiredInteger("Eng_Unit");  // the unit-code column is a number
-    o.engUnit = attributeText(row.attribute("Eng_Unit"));
+    // The unit-code column is the unit number the device gets; the device
+    // keeps 16 bits of it, so a larger one would name another unit.
+    const pugi::xml_attribute engUnit = row.requiredAttribute("Eng_Unit");
+    if (engUnit) {
+        const std::optional<int> unit = attributeInteger(engUnit);
+        if (!unit)
+            row.fail(QStringLiteral("Eng_Unit is not an integer (\"%1\")").arg(attributeText(engUnit)));
+        else if (*unit < 0 || *unit > Max_Eng_Unit)
+            row.fail(QStringLiteral("Eng_Unit must be between 0 and %1 (\"%2\")").arg(Max_Eng_Unit).arg(attributeText(engUnit)));
+    }
+    o.engUnit = attributeText(engUnit);
     if (const pugi::xml_attribute mnemonic = row.requiredAttribute("Mnemonic"))
         o.mnemonic = attributeText(mnemonic);
     return o;
@@ -118,22 +185,13 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
         return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
     const QDir dir(projectDir);
 
-    const Result<ParGen> parGen = readParGen(dir.filePath(QLatin1StringView(Par_Gen_File)));
-    if (!parGen)
-        return parGen.error();
+    const Result<ExportSettings> settings = readExportSettings(dir.filePath(QLatin1StringView(Par_Gen_File)));
+    if (!settings)
+        return settings.error();
     EdeProject project;
     project.configurationName = configurationName;
-    const bool mstp = isMstpMode(*parGen);
-    project.deviceInstance = mstp ? parGen->serDeviceInstance : parGen->deviceInstance;
-    project.longObjectNames = parGen->ipDescLimit;
-    // Every line carries the device instance; a workstation cannot use the
-    // file without it, so a broken one is corrected first.
-    if (!parseInteger(project.deviceInstance)) {
-        return Error{QStringLiteral("%1: %2 is not an integer (\"%3\"); correct the Device Instance in Set Communication.")
-                         .arg(QLatin1StringView(Par_Gen_File),
-                              mstp ? QStringLiteral("BACnet_Ser_DEV_IDE") : QStringLiteral("BACnet_DEV_IDE"),
-                              project.deviceInstance)};
-    }
+    project.deviceInstance = settings->deviceInstance;
+    project.longObjectNames = settings->longObjectNames;
 
     const QString objectFile = dir.filePath(QLatin1StringView(Bacnet_Access_File));
     if (!QFileInfo::exists(objectFile))
@@ -148,6 +206,18 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
             return objects.error();
         project.objects = std::move(*objects);
     }
+    // The device gets no object at all when they do not fit its slots (the
+    // image builder refuses); a file listing them would describe no device.
+    const int slotCount = image::objectSectionShape(project.longObjectNames).slotCount;
+    if (project.objects.size() > std::size_t(slotCount)) {
+        return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; remove objects in "
+                                    "Set BACnet Access.")
+                         .arg(QLatin1StringView(Bacnet_Access_File))
+                         .arg(project.objects.size())
+                         .arg(slotCount)
+                         .arg(project.longObjectNames ? QStringLiteral(" with object names of 32 characters")
+                                                      : QString())};
+    }
     return project;
 }
 
@@ -155,7 +225,7 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, 
 {
     QString text;
     appendHeader(text, QStringLiteral("PROJECT_NAME"),
-                 QStringLiteral(" %1-QH301-%2").arg(webLabel, project.configurationName));
+                 QStringLiteral(" %1-%2-%3").arg(webLabel, product::hardwareCode(), project.configurationName));
     appendHeader(text, QStringLiteral("VERSION_OF_REFERENCEFILE"), QStringLiteral("1.0"));
     appendHeader(text, QStringLiteral("TIMESTAMP_OF_LAST_CHANGE"), exportTime.toString(u"hh:mm:ss dd/MM/yyyy"));
     appendHeader(text, QStringLiteral("AUTHOR_OF_LAST_CHANGE"), webLabel);

@@ -29,7 +29,7 @@ struct EdeObject {
 // Everything the file is made of except the time of the export.
 struct EdeProject {
     QString configurationName;
-    QString deviceInstance = QStringLiteral("1");  // as typed in ParGen.xml
+    QString deviceInstance = QStringLiteral("0");  // as typed in ParGen.xml, else the device's default
     bool longObjectNames = false;                  // names of 32 characters instead of 16
     std::vector<EdeObject> objects;                // BACnet_in_Read rows, then BACnet_in_Write rows
 };
@@ -40,13 +40,18 @@ std::optional<int> edeObjectTypeCode(int type);
 // The objects of ModbusTCPM_BACnet_SetAccess.xml in file order. Rows of an
 // unknown type are left out, as the device image leaves them out. Refuses a
 // missing section, a row without Data_Type, Eng_Unit or Mnemonic, and an
-// Eng_Unit that is not an integer, naming the row.
+// Eng_Unit that is not an integer from 0 to 65535, naming the row.
 Result<std::vector<EdeObject>> readEdeObjects(pugi::xml_node root);
 
-// Reads ParGen.xml and the object file of a configuration folder. Missing
-// files give the defaults (device instance "1", short names) and no objects.
-// Refuses a file that is not well-formed and a device instance of the
-// selected BACnet mode that is not an integer.
+// Reads ParGen.xml and the object file of a configuration folder. The device
+// instance is the one the device gets: the text of BACnet_DEV_IDE (BACnet/IP
+// mode) or BACnet_Ser_DEV_IDE (MS/TP mode), and for a missing element or file
+// the device image's default (1 for a missing BACnet_DEV_IDE, otherwise 0).
+// A missing object file gives no objects. Refuses a file that is not
+// well-formed, a BACnet_Type other than 0 or 1, a device instance of the
+// mode in use that is not an integer from 0 to 4194303, and more objects than
+// the device's slots (2047, or 1023 with long object names), which the image
+// builder refuses too.
 Result<EdeProject> readEdeProject(const QString &projectDir, const QString &configurationName);
 
 // The file's bytes: seven header lines and one line per object, each line

@@ -6,6 +6,7 @@
 namespace product {
 
 QString code() { return QStringLiteral("QX301"); }
+QString hardwareCode() { return QStringLiteral("QH301"); }
 QString description() { return QStringLiteral("BACnet / Modbus TCP Master - Converter"); }
 QString version() { return QStringLiteral("1.703"); }
 QString documentCode() { return QStringLiteral("QD301"); }

@@ -7,7 +7,8 @@ namespace product {
 
 inline constexpr int Variant_Code = 3;
 
-QString code();          // "QX301"
+QString code();          // "QX301", the software
+QString hardwareCode();  // "QH301", the gateway itself
 QString description();   // "BACnet / Modbus TCP Master - Converter"
 QString version();       // "1.703"
 QString documentCode();  // "QD301"

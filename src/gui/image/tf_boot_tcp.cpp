@@ -131,11 +131,12 @@ void TFBootTCP::Set_Lang()
 {
     setWindowTitle(m_catalogue[57]);
     m_header->setDescription(m_catalogue[57]);
-    // The entry ends in a blank in English; one blank before the code either way.
+    // The gateway's own code follows; the entry ends in a blank in English,
+    // so one blank stands before the code whatever the language.
     QString ipCaption = m_catalogue[58];
     while (ipCaption.endsWith(u' '))
         ipCaption.chop(1);
-    L_IP_Address->setText(ipCaption + u' ' + product::code());
+    L_IP_Address->setText(ipCaption + u' ' + product::hardwareCode());
     L_Ping->setText(m_catalogue[59]);
     Btn_Ping->setText(m_catalogue[60]);
     Btn_Cancel->setText(m_catalogue[61]);

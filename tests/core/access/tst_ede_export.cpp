@@ -118,6 +118,8 @@ private slots:
     void refusals_data();
     void refusals();
     void unwritableOutput();
+    void deviceSlots_data();
+    void deviceSlots();
 };
 
 void TestEdeExport::wholeFile_data()
@@ -140,11 +142,31 @@ void TestEdeExport::wholeFile_data()
     // As typed: the workstation reads 0042 as 42 like the device does.
     QTest::newRow("instance as typed") << parGen("0", "0042", "1") << objectFile(row("Analog Value", "V"), {})
                                        << QByteArray("0042_V_0;0042;V;2;0;V;95;\r\n");
-    // The device built without ParGen.xml has instance 1.
+    // Without ParGen.xml the device image carries device instance 0.
     QTest::newRow("no ParGen.xml") << noFile << objectFile(row("Analog Value", "V"), {})
-                                   << QByteArray("1_V_0;1;V;2;0;V;95;\r\n");
+                                   << QByteArray("0_V_0;0;V;2;0;V;95;\r\n");
+    // A missing element of the mode in use: the device image's default for it.
+    QTest::newRow("BACnet/IP, no BACnet_DEV_IDE")
+        << QByteArray("<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Ser_DEV_IDE>5</BACnet_Ser_DEV_IDE></Par_Gen>")
+        << objectFile(row("Analog Value", "V"), {}) << QByteArray("1_V_0;1;V;2;0;V;95;\r\n");
+    QTest::newRow("MS/TP, no BACnet_Ser_DEV_IDE")
+        << QByteArray("<Par_Gen><BACnet_DEV_IDE>5</BACnet_DEV_IDE><BACnet_Type>1</BACnet_Type></Par_Gen>")
+        << objectFile(row("Analog Value", "V"), {}) << QByteArray("0_V_0;0;V;2;0;V;95;\r\n");
+    // BACnet_Type missing or not a number is BACnet/IP mode, as for the device.
+    QTest::newRow("no BACnet_Type")
+        << QByteArray("<Par_Gen><BACnet_DEV_IDE>12</BACnet_DEV_IDE><BACnet_Ser_DEV_IDE>34</BACnet_Ser_DEV_IDE></Par_Gen>")
+        << objectFile(row("Analog Value", "V"), {}) << QByteArray("12_V_0;12;V;2;0;V;95;\r\n");
+    QTest::newRow("BACnet_Type not a number") << parGen("MSTP", "12", "34") << objectFile(row("Analog Value", "V"), {})
+                                              << QByteArray("12_V_0;12;V;2;0;V;95;\r\n");
+    QTest::newRow("device instance and unit at their limits")
+        << parGen("0", "4194303", "") << objectFile(row("Analog Value", "V", "65535") + row("Analog Value", "W", "0"), {})
+        << QByteArray("4194303_V_0;4194303;V;2;0;V;65535;\r\n4194303_W_1;4194303;W;2;1;W;0;\r\n");
     QTest::newRow("no object file") << parGen("0", "1000", "1") << noFile << QByteArray();
     QTest::newRow("empty tables") << parGen("0", "1000", "1") << objectFile({}, {}) << QByteArray();
+    QTest::newRow("ParGen.xml root after a declaration and a comment")
+        << "<?xml version=\"1.0\"?><!-- saved by hand -->" + parGen("1", "1", "77", "1")
+        << objectFile(row("Analog Value", fortyChars), {})
+        << "77_" + fortyChars + "_0;77;" + fortyChars.left(32) + ";2;0;" + fortyChars.left(32) + ";95;\r\n";
     QTest::newRow("root after a declaration and a comment")
         << parGen("0", "1000", "1")
         << "<?xml version=\"1.0\"?><!-- saved by hand -->" + objectFile(row("Analog Value", "V"), {})
@@ -341,6 +363,22 @@ void TestEdeExport::refusals_data()
         << parGen("0", "10a0", "1") << objectFile({}, {}) << "ParGen.xml: BACnet_DEV_IDE is not an integer (\"10a0\")";
     QTest::newRow("MS/TP device instance empty")
         << parGen("1", "1", "") << objectFile({}, {}) << "ParGen.xml: BACnet_Ser_DEV_IDE is not an integer (\"\")";
+    // The device image would get 4294967295 or a number no BACnet device can have.
+    QTest::newRow("device instance negative")
+        << parGen("0", "-1", "1") << objectFile({}, {}) << "ParGen.xml: BACnet_DEV_IDE must be between 0 and 4194303 (\"-1\")";
+    QTest::newRow("device instance above 4194303")
+        << parGen("1", "1", "4194304") << objectFile({}, {})
+        << "ParGen.xml: BACnet_Ser_DEV_IDE must be between 0 and 4194303 (\"4194304\")";
+    // The device then takes neither mode's device instance.
+    QTest::newRow("BACnet_Type neither 0 nor 1")
+        << parGen("2", "1000", "1") << objectFile({}, {}) << "ParGen.xml: BACnet_Type is \"2\", neither 0 (BACnet/IP) nor 1";
+    // The device keeps 16 bits of the unit: 65536 would reach it as 0.
+    QTest::newRow("Eng_Unit above 65535")
+        << ip << objectFile({}, row("Analog Out", "a", "65536"))
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Write row 1: Eng_Unit must be between 0 and 65535 (\"65536\")";
+    QTest::newRow("Eng_Unit negative")
+        << ip << objectFile(row("Analog Input", "a", "-1"), {})
+        << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Read row 1: Eng_Unit must be between 0 and 65535 (\"-1\")";
 }
 
 void TestEdeExport::refusals()
@@ -371,6 +409,49 @@ void TestEdeExport::unwritableOutput()
     QVERIFY(failed);
     QVERIFY2(failed->message.contains("Cannot write"), qPrintable(failed->message));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestEdeExport::deviceSlots_data()
+{
+    QTest::addColumn<QByteArray>("limit");  // BACnet_Desc_Chars_Limit
+    QTest::addColumn<int>("readObjects");
+    QTest::addColumn<int>("writeObjects");
+    QTest::addColumn<QString>("refusal");   // empty: exported
+
+    QTest::newRow("short names, 2047 objects") << QByteArray("0") << 2000 << 47 << QString();
+    QTest::newRow("short names, 2048 objects")
+        << QByteArray("0") << 2000 << 48 << "2048 objects do not fit the device's 2047 object slots;";
+    QTest::newRow("long names, 1023 objects") << QByteArray("1") << 1000 << 23 << QString();
+    QTest::newRow("long names, 1024 objects")
+        << QByteArray("1") << 1000 << 24
+        << "1024 objects do not fit the device's 1023 object slots with object names of 32 characters;";
+}
+
+void TestEdeExport::deviceSlots()
+{
+    QFETCH(QByteArray, limit);
+    QFETCH(int, readObjects);
+    QFETCH(int, writeObjects);
+    QFETCH(QString, refusal);
+
+    // Bit String Value takes a slot of the device too; rows of unknown type take none.
+    QByteArray readRows = "<row Data_Type=\"Analog Inputs\"/>";
+    for (int i = 0; i < readObjects; ++i)
+        readRows += row(i % 2 ? "Bit String Value" : "Analog Input", "r");
+    QByteArray writeRows;
+    for (int i = 0; i < writeObjects; ++i)
+        writeRows += row("Analog Out", "w");
+
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGen("0", "3", "1", limit), objectFile(readRows, writeRows));
+    const Result<QByteArray> file = exportProject(dir.path());
+    if (refusal.isEmpty()) {
+        QVERIFY2(file, file ? "" : qPrintable(file.error().message));
+        QCOMPARE(file->count("\r\n"), 7 + readObjects + writeObjects);
+    } else {
+        QVERIFY(!file);
+        QVERIFY2(file.error().message.contains(refusal), qPrintable(file.error().message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEdeExport)

@@ -11,7 +11,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A device that answers from a script, one reply per request, after the
 // Runs a check to its end; the outcome and how long it took.
 std::pair<PingCheck::Result, qint64> runCheck(PingCheck &check, const QString &address)
 {
@@ -49,6 +48,7 @@ class TestPinger : public QObject {
     Q_OBJECT
 
 private slots:
+    void echoRequestAsTheDeviceExpects();
     void loopbackAnswers();
     void refusesAnInvalidAddress();
     void cancelledRequestStaysQuiet();
@@ -57,6 +57,16 @@ private slots:
     void checkPingsTheCanonicalAddress();
     void checkAgainstLoopback();
 };
+
+// The device answers this request; the dialog waits for it as long as this.
+void TestPinger::echoRequestAsTheDeviceExpects()
+{
+    QCOMPARE(QByteArray(Ping_Payload), QByteArray("abcdefghijklmnopqrstuvwa"));
+    QCOMPARE(Ping_Reply_Timeout, 400ms);
+    const PingCheck::Timing timing;
+    QCOMPARE(timing.replyTimeout, 400ms);
+    QCOMPARE(timing.total, 10000ms);
+}
 
 void TestPinger::loopbackAnswers()
 {

@@ -1,5 +1,7 @@
 #include "image/update_job.h"
 
+#include "image/bank_images.h"
+#include "image/image_layout.h"
 #include "shell/xml_file.h"
 #include "test_support.h"
 
@@ -47,6 +49,8 @@ private slots:
     void choicesAndBacnetType_data();
     void choicesAndBacnetType();
     void addressAndPaths();
+    void banksAreTheBuiltOnes_data();
+    void banksAreTheBuiltOnes();
     void writesAtomically();
     void validIp_data();
     void validIp();
@@ -184,6 +188,44 @@ void TestUpdateJob::addressAndPaths()
     QCOMPARE(childText(f1, "Ope_FileName"), QDir::toNativeSeparators(dir.filePath("MASTER/simQ301.sim")));
     QCOMPARE(childText(e3, "Ope_FileName"),
              QDir::toNativeSeparators(dir.filePath("PROJECTS/My Plant/bin/bank2_ESP32.bin")));
+}
+
+void TestUpdateJob::banksAreTheBuiltOnes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<quint32>("address");  // where the builder placed the file's first section
+
+    QTest::newRow("base objects") << "bank1.bin" << image::Base_Object_Table_Address;
+    QTest::newRow("K64 parameter block") << "bank1_K64.bin" << quint32(0x7000);
+    QTest::newRow("K64 requests") << "bank2_K64.bin" << image::K64_Request_Table_Address;
+    QTest::newRow("ESP32 parameter block") << "bank1_ESP32.bin" << quint32(0x09000);
+    QTest::newRow("ESP32 objects") << "bank2_ESP32.bin" << image::Esp32_Object_Table_Address;
+}
+
+// Every bank file the build writes goes to the device exactly once, at the
+// address its sections were built for; a mismatch corrupts the gateway's tables.
+void TestUpdateJob::banksAreTheBuiltOnes()
+{
+    QFETCH(QString, file);
+    QFETCH(quint32, address);
+
+    const UpdateJob job = exampleJob();
+    const XmlDocument doc = parse(serializeUpdateJob(job));
+    const pugi::xml_node root = rootElement(*doc);
+    QVERIFY(bankFileNames().contains(file));
+
+    const QString path = QDir::toNativeSeparators(QDir(binFolder(job.projectDir)).filePath(file));
+    QStringList startAddresses;
+    for (pugi::xml_node operations : {root.child("Operations"), root.child("ESP32").child("Operations")}) {
+        for (pugi::xml_node op : operations.children("Operation")) {
+            if (childText(op, "Ope_FileName") == path)
+                startAddresses << childText(op, "Ope_Start_Address");
+        }
+    }
+    QCOMPARE(startAddresses.size(), 1);
+    bool ok = false;
+    QCOMPARE(startAddresses[0].toUInt(&ok, 16), address);
+    QVERIFY(ok);
 }
 
 void TestUpdateJob::writesAtomically()

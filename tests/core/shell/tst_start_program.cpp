@@ -44,6 +44,7 @@ private slots:
     void programThatEndsAtOnce_data();
     void programThatEndsAtOnce();
     void programLongerThanTheLimitKeepsRunning();
+    void updaterIsAwaitedForAtMost150Seconds();
     void missingProgramIsReported();
     void argumentsReachTheProgramUnchanged();
     void updaterRunsInTheProgramFolder_data();
@@ -90,6 +91,11 @@ void TestStartProgram::programLongerThanTheLimitKeepsRunning()
     QVERIFY(run->pid > 0);
     QTest::qWait(100);
     QVERIFY(isRunning(run->pid));
+}
+
+void TestStartProgram::updaterIsAwaitedForAtMost150Seconds()
+{
+    QCOMPARE(Start_Program_Limit, 150000ms);
 }
 
 void TestStartProgram::missingProgramIsReported()

@@ -45,13 +45,17 @@ struct Fixture {
     QList<UpdaterRun> runs;
     std::optional<Error> runnerError;
 
-    Fixture()
+    enum class Updater { Recorded, Real };
+
+    explicit Fixture(Updater updater = Updater::Recorded)
     {
         QDir().mkpath(state.dirMaster);
         openProject(state, QStringLiteral("Plant"));
         QDir().mkpath(state.pathProject + QStringLiteral("/bin"));
         form = std::make_unique<TFBootTCP>(state, catalogue, dialogs, pinger);
         form->setPingTiming({10ms, 100ms});
+        if (updater == Updater::Real)
+            return;
         form->setProgramRunner([this](const QString &program) -> Result<ProgramRun> {
             UpdaterRun run{program, testsupport::readFile(updateJobPath(state.dirProgram)), form->isEnabled(), false};
             form->close();  // the close box does nothing while the updater runs
@@ -134,6 +138,7 @@ private slots:
     void pingCheck();
     void nextNeedsASuccessfulPing();
     void executeUpdate();
+    void executeUpdateRunsTheUpdater();
     void updateFailures();
     void modalFlowKeepsChoicesBetweenShowings();
     void dotKeyMovesThroughTheOctets();
@@ -145,7 +150,7 @@ void TestTFBootTCP::captions_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("L_SW_Code") << "L_SW_Code" << "QX301";
     QTest::newRow("L_SW_Desc") << "L_SW_Desc" << "Update Firmware from Ethernet (UDP)";
-    QTest::newRow("L_IP_Address") << "L_IP_Address" << "Insert the IP Address of QX301";
+    QTest::newRow("L_IP_Address") << "L_IP_Address" << "Insert the IP Address of QH301";
     QTest::newRow("L_Ping") << "L_Ping" << "Check the Connection the device";
     QTest::newRow("Btn_Ping") << "Btn_Ping" << "Ping";
     QTest::newRow("Btn_Cancel") << "Btn_Cancel" << "Cancel";
@@ -181,7 +186,7 @@ void TestTFBootTCP::languageChange()
     f.form->Set_Lang();
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Aggiornamento"));
     QCOMPARE(f.text("L_SW_Desc"), QStringLiteral("Aggiornamento"));
-    QCOMPARE(f.text("L_IP_Address"), QStringLiteral("Indirizzo IP del QX301"));
+    QCOMPARE(f.text("L_IP_Address"), QStringLiteral("Indirizzo IP del QH301"));
     QCOMPARE(f.text("LPing"), QStringLiteral("Trovato!"));  // the result stays, in the new language
 }
 
@@ -343,6 +348,47 @@ void TestTFBootTCP::executeUpdate()
     QVERIFY(f.dialogs.errors.isEmpty());
     f.form->close();
     QVERIFY(!f.form->isVisible());
+}
+
+// With the program's own runner: the updater beside the job, started without
+// arguments in the program folder, and waited for.
+void TestTFBootTCP::executeUpdateRunsTheUpdater()
+{
+    Fixture f(Fixture::Updater::Real);
+    const QDir program(f.state.dirProgram);
+    const QString updater = program.filePath(QStringLiteral("Ethernet_Update"));
+    testsupport::writeFile(updater, "#!/bin/sh\n"
+                                    "cp Ethernet_Update.xml seen_job.xml\n"
+                                    "printf '%s' \"$#\" > seen_arguments.txt\n"
+                                    "sleep 0.3\n"
+                                    "printf done > finished.txt\n");
+    QFile(updater).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.form->setBACnetType(0);
+    QVERIFY(f.reachOptions({"127", " 0", "00", "1"}));
+
+    const auto update = [&f, &program](const UpdateChoices &choices) {
+        QFile::remove(program.filePath(QStringLiteral("finished.txt")));
+        f.click("Btn_Update");
+        QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+        QCOMPARE(testsupport::readFile(program.filePath(QStringLiteral("finished.txt"))), QByteArray("done"));
+        QCOMPARE(testsupport::readFile(program.filePath(QStringLiteral("seen_arguments.txt"))), QByteArray("0"));
+        // The address as typed, as the user saw it.
+        const UpdateJob expected{QStringLiteral("127. 0.00.1"), 0, choices, f.state.dirMaster, f.state.pathProject};
+        QCOMPARE(testsupport::readFile(program.filePath(QStringLiteral("seen_job.xml"))),
+                 serializeUpdateJob(expected));
+        QVERIFY(f.form->isEnabled());
+        QVERIFY(f.onOptionsPage());
+    };
+    update(UpdateChoices{});
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing chosen: the job lists no operation, and the updater still runs.
+    f.child<QCheckBox>("CB_Firmware")->setChecked(false);
+    f.child<QCheckBox>("CB_Conf")->setChecked(false);
+    update(UpdateChoices{false, true, false, true});
+    QVERIFY(testsupport::readFile(program.filePath(QStringLiteral("seen_job.xml")))
+                .contains("<Operations/><ESP32><Address_Protection>0x7800</Address_Protection><Operations/>"));
 }
 
 void TestTFBootTCP::updateFailures()
