@@ -61,26 +61,18 @@ QLabel *makeLabel(QWidget *parent, const QString &name, int x, int y)
 
 QLineEdit *makeEdit(QWidget *parent, const QString &name, int x, int y, int width)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(x, y, width, EditHeight);
-    return edit;
+    return placeControl<QLineEdit>(parent, name, QRect(x, y, width, EditHeight));
 }
 
 QCheckBox *makeCheck(QWidget *parent, const QString &name, int x, int y)
 {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(name);
-    box->setGeometry(x, y, NameWidth, CheckHeight);
-    return box;
+    return placeControl<QCheckBox>(parent, name, QRect(x, y, NameWidth, CheckHeight));
 }
 
 template <std::size_t N>
 QComboBox *makeList(QWidget *parent, const QString &name, int x, int y, const std::array<const char *, N> &items)
 {
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(x, y, ListWidth, EditHeight);
+    auto *list = placeControl<QComboBox>(parent, name, QRect(x, y, ListWidth, EditHeight));
     for (const char *item : items)
         list->addItem(QString::fromLatin1(item));
     return list;

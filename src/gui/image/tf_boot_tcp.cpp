@@ -35,26 +35,19 @@ const QColor NotFoundColour(255, 0, 0);
 
 QLabel *makeLabel(QWidget *parent, const QString &name, QRect geometry)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
+    return placeControl<QLabel>(parent, name, geometry);
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, QRect geometry)
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
+    auto *button = placeControl<QPushButton>(parent, name, geometry);
     button->setAutoDefault(false);
     return button;
 }
 
 QCheckBox *makeCheck(QWidget *parent, const QString &name, QRect geometry)
 {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
+    auto *box = placeControl<QCheckBox>(parent, name, geometry);
     box->setChecked(true);
     return box;
 }

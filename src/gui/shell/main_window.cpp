@@ -96,13 +96,9 @@ QPushButton *TFTessivoreFirmWare::addButton(const char *name, int x, int y, int 
 
 void TFTessivoreFirmWare::placeControls()
 {
-    m_code = new QLabel(this);
-    m_code->setObjectName(QStringLiteral("L_SW_Code"));
-    m_code->setGeometry(16, 8, 180, 34);
+    m_code = placeControl<QLabel>(this, QStringLiteral("L_SW_Code"), QRect(16, 8, 180, 34));
     greyBold(m_code, 32);
-    m_desc = new QLabel(this);
-    m_desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    m_desc->setGeometry(16, 42, 480, 16);
+    m_desc = placeControl<QLabel>(this, QStringLiteral("L_SW_Desc"), QRect(16, 42, 480, 16));
     greyBold(m_desc);
 
     QPushButton *info = addButton("Btn_Info", 516, 8, 50, 50);
@@ -114,16 +110,12 @@ void TFTessivoreFirmWare::placeControls()
     for (QPushButton *b : {info, options, close})
         b->setIconSize(QSize(32, 32));
 
-    m_updateNotice = new QLabel(this);
-    m_updateNotice->setObjectName(QStringLiteral("LL_Update"));
-    m_updateNotice->setGeometry(208, 19, 300, 18);
+    m_updateNotice = placeControl<QLabel>(this, QStringLiteral("LL_Update"), QRect(208, 19, 300, 18));
     m_updateNotice->setTextFormat(Qt::RichText);
     m_updateNotice->hide();
     connect(m_updateNotice, &QLabel::linkActivated, this, [this](const QString &url) { m_dialogs.openUrl(url); });
 
-    m_begin = new QLabel(this);
-    m_begin->setObjectName(QStringLiteral("L_Begin"));
-    m_begin->setGeometry(16, 84, 60, 16);
+    m_begin = placeControl<QLabel>(this, QStringLiteral("L_Begin"), QRect(16, 84, 60, 16));
     QFont bold = m_begin->font();
     bold.setBold(true);
     m_begin->setFont(bold);
@@ -132,12 +124,8 @@ void TFTessivoreFirmWare::placeControls()
     frame->setObjectName(QStringLiteral("Shape2"));
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(80, 70, 348, 36);
-    m_nameConf = new QLabel(this);
-    m_nameConf->setObjectName(QStringLiteral("L_Name_Conf"));
-    m_nameConf->setGeometry(87, 75, 336, 14);
-    m_nameConfL2 = new QLabel(this);
-    m_nameConfL2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
-    m_nameConfL2->setGeometry(87, 88, 336, 14);
+    m_nameConf = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf"), QRect(87, 75, 336, 14));
+    m_nameConfL2 = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf_L2"), QRect(87, 88, 336, 14));
     m_nameConfL2->setFont(bold);
 
     const int rows[5] = {112, 156, 200, 244, 288};

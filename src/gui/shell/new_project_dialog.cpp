@@ -19,18 +19,10 @@ TFNew_Project::TFNew_Project(AppState &state, const TextCatalogue &catalogue, Di
 
     m_header = new HeaderPanel(this);
     m_header->setGeometry(0, 0, 331, 62);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setGeometry(16, 70, 300, 16);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("E_New_Proj"));
-    m_name->setGeometry(16, 90, 299, 22);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setGeometry(144, 124, 82, 28);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setGeometry(233, 124, 82, 28);
+    m_label = placeControl<QLabel>(this, QStringLiteral("Label1"), QRect(16, 70, 300, 16));
+    m_name = placeControl<QLineEdit>(this, QStringLiteral("E_New_Proj"), QRect(16, 90, 299, 22));
+    m_ok = placeControl<QPushButton>(this, QStringLiteral("Btn_OK"), QRect(144, 124, 82, 28));
+    m_cancel = placeControl<QPushButton>(this, QStringLiteral("Btn_Cancel"), QRect(233, 124, 82, 28));
 
     // Enter in the name acts as OK; the OK button is the default button.
     m_ok->setDefault(true);

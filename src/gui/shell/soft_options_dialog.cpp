@@ -26,25 +26,15 @@ TFSoftOptions::TFSoftOptions(AppState &state, TextCatalogue &catalogue, Dialogs 
     m_header = new HeaderPanel(this);
     m_header->setGeometry(0, 0, 509, 62);
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PC_Options"));
-    m_pages->setGeometry(8, 66, 493, 258);
+    m_pages = placeControl<QTabWidget>(this, QStringLiteral("PC_Options"), QRect(8, 66, 493, 258));
 
     m_languagePage = new QWidget;
     m_languagePage->setObjectName(QStringLiteral("TS_Language"));
-    m_selectedLanguage = new QLabel(m_languagePage);
-    m_selectedLanguage->setObjectName(QStringLiteral("L_Sel_Lang"));
-    m_selectedLanguage->setGeometry(12, 12, 300, 18);
-    m_pageLabel = new QLabel(m_languagePage);
-    m_pageLabel->setObjectName(QStringLiteral("L_Page_Lang"));
-    m_pageLabel->setGeometry(200, 204, 100, 18);
+    m_selectedLanguage = placeControl<QLabel>(m_languagePage, QStringLiteral("L_Sel_Lang"), QRect(12, 12, 300, 18));
+    m_pageLabel = placeControl<QLabel>(m_languagePage, QStringLiteral("L_Page_Lang"), QRect(200, 204, 100, 18));
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_prev = new QPushButton(m_languagePage);
-    m_prev->setObjectName(QStringLiteral("Btn_Prev"));
-    m_prev->setGeometry(12, 200, 90, 26);
-    m_next = new QPushButton(m_languagePage);
-    m_next->setObjectName(QStringLiteral("Btn_Next"));
-    m_next->setGeometry(385, 200, 90, 26);
+    m_prev = placeControl<QPushButton>(m_languagePage, QStringLiteral("Btn_Prev"), QRect(12, 200, 90, 26));
+    m_next = placeControl<QPushButton>(m_languagePage, QStringLiteral("Btn_Next"), QRect(385, 200, 90, 26));
     const int tops[3] = {40, 94, 148};
     for (int i = 0; i < 6; ++i) {
         const int left = i < 3 ? 12 : 244;
@@ -65,18 +55,10 @@ TFSoftOptions::TFSoftOptions(AppState &state, TextCatalogue &catalogue, Dialogs 
 
     m_connectionPage = new QWidget;
     m_connectionPage->setObjectName(QStringLiteral("TS_Con_Options"));
-    m_internet = new QCheckBox(m_connectionPage);
-    m_internet->setObjectName(QStringLiteral("CB_En_Con"));
-    m_internet->setGeometry(16, 20, 440, 20);
-    m_update = new QCheckBox(m_connectionPage);
-    m_update->setObjectName(QStringLiteral("CB_Update"));
-    m_update->setGeometry(16, 50, 440, 20);
-    m_checkUpdate = new QPushButton(m_connectionPage);
-    m_checkUpdate->setObjectName(QStringLiteral("Btn_Check_Update"));
-    m_checkUpdate->setGeometry(16, 88, 200, 28);
-    m_checkResult = new QLabel(m_connectionPage);
-    m_checkResult->setObjectName(QStringLiteral("LL_Check_Update"));
-    m_checkResult->setGeometry(16, 128, 440, 20);
+    m_internet = placeControl<QCheckBox>(m_connectionPage, QStringLiteral("CB_En_Con"), QRect(16, 20, 440, 20));
+    m_update = placeControl<QCheckBox>(m_connectionPage, QStringLiteral("CB_Update"), QRect(16, 50, 440, 20));
+    m_checkUpdate = placeControl<QPushButton>(m_connectionPage, QStringLiteral("Btn_Check_Update"), QRect(16, 88, 200, 28));
+    m_checkResult = placeControl<QLabel>(m_connectionPage, QStringLiteral("LL_Check_Update"), QRect(16, 128, 440, 20));
     m_checkResult->setTextFormat(Qt::RichText);
     connect(m_checkResult, &QLabel::linkActivated, this, [this](const QString &url) { m_dialogs.openUrl(url); });
     connect(m_checkUpdate, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
@@ -97,13 +79,9 @@ TFSoftOptions::TFSoftOptions(AppState &state, TextCatalogue &catalogue, Dialogs 
     m_pages->addTab(m_connectionPage, QString());  // shown: this product's code is not above 2000
     m_pages->addTab(m_settingsPage, QStringLiteral("Software Settings"));
 
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setGeometry(318, 334, 86, 28);
+    m_ok = placeControl<QPushButton>(this, QStringLiteral("Btn_OK"), QRect(318, 334, 86, 28));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setGeometry(412, 334, 86, 28);
+    m_cancel = placeControl<QPushButton>(this, QStringLiteral("Btn_Cancel"), QRect(412, 334, 86, 28));
     m_cancel->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
