@@ -31,7 +31,6 @@ public:
 
     const QString &baseUrl() const { return m_baseUrl; }
     bool isRunning() const { return m_reply != nullptr; }
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
 public slots:
     // Starts a check; ignored while one is running.
@@ -44,7 +43,6 @@ private:
     QString m_baseUrl;
     QNetworkAccessManager *m_network = nullptr;
     QNetworkReply *m_reply = nullptr;
-    int m_timeoutMs = 30000;
 };
 
 // The automatic check: 60 s after it is first enabled, then every two

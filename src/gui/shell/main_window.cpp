@@ -313,8 +313,7 @@ void TFTessivoreFirmWare::Update_Device()
         m_dialogs.error(this, failed->message);
         return;
     }
-    m_lastBacnetType = Get_Type_BACnet(m_state.fileParGen);
-    m_bootTcp->setBACnetType(m_lastBacnetType);
+    m_bootTcp->setBACnetType(Get_Type_BACnet(m_state.fileParGen));
     m_bootTcp->exec();
 }
 

@@ -34,8 +34,6 @@ public:
     AppState &state() { return m_state; }
     const TextCatalogue &catalogue() const { return m_catalogue; }
     ReleaseCheckTimer *releaseTimer() const { return m_releaseTimer; }
-    // The BACnet type read for the update step after the last successful build.
-    int lastBacnetType() const { return m_lastBacnetType; }
 
     void Set_Lang();
     void Change_Language();
@@ -89,5 +87,4 @@ private:
     TFParGen *m_parGen = nullptr;
     Pinger *m_pinger = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
-    int m_lastBacnetType = 0;
 };

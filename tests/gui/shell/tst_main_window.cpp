@@ -158,7 +158,7 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     button(&w, "Btn_CreateBin")->click();
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
     QVERIFY(updateDialogShown);  // only after all five files were written
-    QCOMPARE(w.lastBacnetType(), 1);
+    QCOMPARE(w.updateDialog()->bacnetType(), 1);
     const QString bank = dir.filePath("PROJECTS/Plant1/bin/bank1.bin");
     QCOMPARE(QFileInfo(bank).size(), 102400);
     const QByteArray before = readFile(bank);
