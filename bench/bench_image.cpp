@@ -5,7 +5,7 @@
 //   bench_image --make-project DIR     write the full-size project into DIR
 //                                      (for timing `tessiva-cli build DIR`)
 
-#include "image/bank_images.h"
+#include "core/image/bank_images.h"
 
 #include <QDir>
 #include <QFile>

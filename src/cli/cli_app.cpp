@@ -1,9 +1,9 @@
-#include "cli_app.h"
+#include "cli/cli_app.h"
 
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "shell/app_state.h"
-#include "shell/product.h"
+#include "core/shell/app_state.h"
+#include "core/shell/product.h"
 
 #include <QTextStream>
 

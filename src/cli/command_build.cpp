@@ -1,7 +1,7 @@
-#include "cli_app.h"
-#include "commands.h"
+#include "cli/cli_app.h"
+#include "cli/commands.h"
 
-#include "image/bank_images.h"
+#include "core/image/bank_images.h"
 
 #include <QDir>
 #include <QFileInfo>

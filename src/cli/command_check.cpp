@@ -1,10 +1,10 @@
-#include "cli_app.h"
-#include "commands.h"
+#include "cli/cli_app.h"
+#include "cli/commands.h"
 
-#include "communication/par_gen_file.h"
-#include "communication/par_gen_validation.h"
-#include "shell/settings.h"
-#include "shell/text_catalogue.h"
+#include "core/communication/par_gen_file.h"
+#include "core/communication/par_gen_validation.h"
+#include "core/shell/settings.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

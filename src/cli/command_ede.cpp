@@ -1,7 +1,7 @@
-#include "cli_app.h"
-#include "commands.h"
+#include "cli/cli_app.h"
+#include "cli/commands.h"
 
-#include "access/ede_export.h"
+#include "core/access/ede_export.h"
 
 #include <QDir>
 #include <QFileInfo>

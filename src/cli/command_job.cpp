@@ -1,11 +1,11 @@
-#include "cli_app.h"
-#include "commands.h"
+#include "cli/cli_app.h"
+#include "cli/commands.h"
 
-#include "image/bank_images.h"
-#include "image/update_job.h"
-#include "shell/integer_parse.h"
-#include "shell/settings.h"
-#include "shell/text_catalogue.h"
+#include "core/image/bank_images.h"
+#include "core/image/update_job.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/settings.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

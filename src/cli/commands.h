@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_state.h"
+#include "core/shell/app_state.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "shell/dialogs.h"
-#include "shell/main_window.h"
-#include "shell/product.h"
+#include "gui/shell/dialogs.h"
+#include "gui/shell/main_window.h"
+#include "core/shell/product.h"
 
 #include <QApplication>
 

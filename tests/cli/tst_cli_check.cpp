@@ -1,4 +1,4 @@
-#include "communication/par_gen_file.h"
+#include "core/communication/par_gen_file.h"
 
 #include "cli_run.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 #include "cli_run.h"
 #include "test_support.h"
 
-#include "shell/product.h"
+#include "core/shell/product.h"
 
 #include <QDir>
 #include <QFileInfo>

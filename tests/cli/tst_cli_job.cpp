@@ -1,6 +1,6 @@
-#include "image/update_job.h"
+#include "core/image/update_job.h"
 
-#include "image/bank_images.h"
+#include "core/image/bank_images.h"
 #include "cli_run.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialogs.h"
+#include "gui/shell/dialogs.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/pinger.h"
+#include "core/image/pinger.h"
 
 #include <QList>
 #include <QStringList>

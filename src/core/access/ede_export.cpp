@@ -1,13 +1,13 @@
-#include "ede_export.h"
+#include "core/access/ede_export.h"
 
-#include "image/bacnet_object_types.h"
-#include "image/image_layout.h"
-#include "image/object_section.h"
-#include "image/table_rows.h"
-#include "shell/integer_parse.h"
-#include "shell/product.h"
-#include "shell/windows_1252.h"
-#include "shell/xml_file.h"
+#include "core/image/bacnet_object_types.h"
+#include "core/image/image_layout.h"
+#include "core/image/object_section.h"
+#include "core/image/table_rows.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/product.h"
+#include "core/shell/windows_1252.h"
+#include "core/shell/xml_file.h"
 
 #include <QDir>
 #include <QFileInfo>

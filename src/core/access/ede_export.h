@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/product.h"
-#include "shell/result.h"
+#include "core/shell/product.h"
+#include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QDateTime>

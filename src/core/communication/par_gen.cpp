@@ -1,4 +1,4 @@
-#include "par_gen.h"
+#include "core/communication/par_gen.h"
 
 const std::array<const char *, 2> &bacnetTypeItems()
 {

@@ -1,8 +1,8 @@
-#include "par_gen_file.h"
+#include "core/communication/par_gen_file.h"
 
-#include "shell/integer_parse.h"
-#include "shell/product.h"
-#include "shell/xml_file.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/product.h"
+#include "core/shell/xml_file.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "par_gen.h"
+#include "core/communication/par_gen.h"
 
-#include "shell/result.h"
+#include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>

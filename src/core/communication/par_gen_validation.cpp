@@ -1,6 +1,6 @@
-#include "par_gen_validation.h"
+#include "core/communication/par_gen_validation.h"
 
-#include "shell/integer_parse.h"
+#include "core/shell/integer_parse.h"
 
 namespace {
 

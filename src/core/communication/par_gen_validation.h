@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/catalogue_message.h"
-#include "par_gen.h"
+#include "core/shell/catalogue_message.h"
+#include "core/communication/par_gen.h"
 
 #include <QList>
 

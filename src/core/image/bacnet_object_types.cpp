@@ -1,6 +1,6 @@
-#include "bacnet_object_types.h"
+#include "core/image/bacnet_object_types.h"
 
-#include "table_rows.h"
+#include "core/image/table_rows.h"
 
 namespace image {
 

@@ -1,9 +1,9 @@
-#include "bank_images.h"
+#include "core/image/bank_images.h"
 
-#include "image_layout.h"
+#include "core/image/image_layout.h"
 
-#include "shell/decimal.h"
-#include "shell/xml_file.h"
+#include "core/shell/decimal.h"
+#include "core/shell/xml_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "object_section.h"
-#include "parameter_images.h"
-#include "request_section.h"
+#include "core/image/object_section.h"
+#include "core/image/parameter_images.h"
+#include "core/image/request_section.h"
 
-#include "shell/result.h"
+#include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>

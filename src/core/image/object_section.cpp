@@ -1,9 +1,9 @@
-#include "object_section.h"
+#include "core/image/object_section.h"
 
-#include "bacnet_object_types.h"
-#include "image_layout.h"
-#include "little_endian.h"
-#include "table_rows.h"
+#include "core/image/bacnet_object_types.h"
+#include "core/image/image_layout.h"
+#include "core/image/little_endian.h"
+#include "core/image/table_rows.h"
 
 using namespace image;
 

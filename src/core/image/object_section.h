@@ -1,9 +1,9 @@
 #pragma once
 
-#include "parameter_images.h"
-#include "table_rows.h"
+#include "core/image/parameter_images.h"
+#include "core/image/table_rows.h"
 
-#include "shell/result.h"
+#include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "parameter_images.h"
+#include "core/image/parameter_images.h"
 
-#include "bacnet_object_types.h"
-#include "image_layout.h"
-#include "little_endian.h"
+#include "core/image/bacnet_object_types.h"
+#include "core/image/image_layout.h"
+#include "core/image/little_endian.h"
 
-#include "shell/integer_parse.h"
-#include "shell/xml_file.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/xml_file.h"
 
 #include <QFileInfo>
 

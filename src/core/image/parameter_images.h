@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/result.h"
+#include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ping_check.h"
+#include "core/image/ping_check.h"
 
-#include "pinger.h"
-#include "update_job.h"
+#include "core/image/pinger.h"
+#include "core/image/update_job.h"
 
 PingCheck::PingCheck(Pinger &pinger, QObject *parent) : PingCheck(pinger, Timing{}, parent) {}
 

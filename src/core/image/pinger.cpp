@@ -1,6 +1,6 @@
-#include "pinger.h"
+#include "core/image/pinger.h"
 
-#include "update_job.h"
+#include "core/image/update_job.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,11 +1,11 @@
-#include "request_section.h"
+#include "core/image/request_section.h"
 
-#include "image_layout.h"
-#include "little_endian.h"
-#include "table_rows.h"
+#include "core/image/image_layout.h"
+#include "core/image/little_endian.h"
+#include "core/image/table_rows.h"
 
-#include "shell/decimal.h"
-#include "shell/integer_parse.h"
+#include "core/shell/decimal.h"
+#include "core/shell/integer_parse.h"
 
 using namespace image;
 

@@ -1,6 +1,6 @@
-#include "table_rows.h"
+#include "core/image/table_rows.h"
 
-#include "shell/integer_parse.h"
+#include "core/shell/integer_parse.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/cell_table.h"
-#include "shell/comparable_text.h"
-#include "shell/result.h"
+#include "core/shell/cell_table.h"
+#include "core/shell/comparable_text.h"
+#include "core/shell/result.h"
 
 #include <QString>
 

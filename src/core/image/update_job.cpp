@@ -1,10 +1,10 @@
-#include "update_job.h"
+#include "core/image/update_job.h"
 
-#include "bank_images.h"
+#include "core/image/bank_images.h"
 
-#include "shell/integer_parse.h"
-#include "shell/product.h"
-#include "shell/xml_file.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/product.h"
+#include "core/shell/xml_file.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
-#include "app_state.h"
+#include "core/shell/app_state.h"
 
-#include "configurations.h"
-#include "integer_parse.h"
-#include "xml_file.h"
+#include "core/shell/configurations.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/xml_file.h"
 
 #include <QDir>
 #include <QFileInfo>

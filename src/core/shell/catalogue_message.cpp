@@ -1,6 +1,6 @@
-#include "shell/catalogue_message.h"
+#include "core/shell/catalogue_message.h"
 
-#include "shell/text_catalogue.h"
+#include "core/shell/text_catalogue.h"
 
 QString CatalogueMessage::text(const TextCatalogue &catalogue) const
 {

@@ -1,4 +1,4 @@
-#include "cell_table.h"
+#include "core/shell/cell_table.h"
 
 CellTable CellTable::blank(int rowCount, int columns)
 {

@@ -1,4 +1,4 @@
-#include "comparable_text.h"
+#include "core/shell/comparable_text.h"
 
 QString comparableText(QStringView text)
 {

@@ -1,4 +1,4 @@
-#include "configurations.h"
+#include "core/shell/configurations.h"
 
 #include <QDir>
 #include <QFileInfo>

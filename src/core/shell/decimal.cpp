@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "core/shell/decimal.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "integer_parse.h"
+#include "core/shell/integer_parse.h"
 
 #include <cstdint>
 #include <limits>

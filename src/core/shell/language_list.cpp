@@ -1,4 +1,4 @@
-#include "language_list.h"
+#include "core/shell/language_list.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "product.h"
+#include "core/shell/product.h"
 
 #include <QUrl>
 #include <QUrlQuery>

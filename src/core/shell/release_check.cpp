@@ -1,7 +1,7 @@
-#include "release_check.h"
+#include "core/shell/release_check.h"
 
-#include "integer_parse.h"
-#include "product.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/product.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

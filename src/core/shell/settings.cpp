@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "core/shell/settings.h"
 
-#include "xml_file.h"
+#include "core/shell/xml_file.h"
 
 #include <QFile>
 

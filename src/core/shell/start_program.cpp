@@ -1,4 +1,4 @@
-#include "start_program.h"
+#include "core/shell/start_program.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "core/shell/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "step_routing.h"
+#include "core/shell/step_routing.h"
 
 Step routeStep(const QString &buttonName, bool configurationOpen)
 {

@@ -1,7 +1,7 @@
-#include "text_catalogue.h"
+#include "core/shell/text_catalogue.h"
 
-#include "integer_parse.h"
-#include "windows_1252.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/windows_1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "xml_file.h"
+#include "core/shell/xml_file.h"
 
 #include <QDir>
 #include <QFile>

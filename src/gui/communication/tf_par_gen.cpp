@@ -1,13 +1,13 @@
-#include "tf_par_gen.h"
+#include "gui/communication/tf_par_gen.h"
 
-#include "shell/octet_edit.h"
+#include "gui/shell/octet_edit.h"
 
-#include "communication/par_gen_file.h"
-#include "communication/par_gen_validation.h"
-#include "shell/app_state.h"
-#include "shell/common_look.h"
-#include "shell/dialogs.h"
-#include "shell/text_catalogue.h"
+#include "core/communication/par_gen_file.h"
+#include "core/communication/par_gen_validation.h"
+#include "core/shell/app_state.h"
+#include "gui/shell/common_look.h"
+#include "gui/shell/dialogs.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "communication/par_gen.h"
+#include "core/communication/par_gen.h"
 
 #include <QDialog>
 #include <QList>

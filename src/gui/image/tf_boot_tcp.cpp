@@ -1,12 +1,12 @@
-#include "tf_boot_tcp.h"
+#include "gui/image/tf_boot_tcp.h"
 
-#include "image/update_job.h"
-#include "shell/app_state.h"
-#include "shell/common_look.h"
-#include "shell/dialogs.h"
-#include "shell/octet_edit.h"
-#include "shell/product.h"
-#include "shell/text_catalogue.h"
+#include "core/image/update_job.h"
+#include "core/shell/app_state.h"
+#include "gui/shell/common_look.h"
+#include "gui/shell/dialogs.h"
+#include "gui/shell/octet_edit.h"
+#include "core/shell/product.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QCheckBox>
 #include <QDir>

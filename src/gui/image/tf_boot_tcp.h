@@ -1,8 +1,8 @@
 #pragma once
 
-#include "image/ping_check.h"
-#include "shell/result.h"
-#include "shell/start_program.h"
+#include "core/image/ping_check.h"
+#include "core/shell/result.h"
+#include "core/shell/start_program.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "about_dialog.h"
+#include "gui/shell/about_dialog.h"
 
-#include "clickable_label.h"
-#include "common_look.h"
-#include "dialogs.h"
-#include "shell/product.h"
+#include "gui/shell/clickable_label.h"
+#include "gui/shell/common_look.h"
+#include "gui/shell/dialogs.h"
+#include "core/shell/product.h"
 
 #include <QLabel>
 #include <QPainter>

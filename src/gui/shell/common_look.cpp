@@ -1,6 +1,6 @@
-#include "common_look.h"
+#include "gui/shell/common_look.h"
 
-#include "shell/product.h"
+#include "core/shell/product.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "gui/shell/dialogs.h"
 
-#include "shell/product.h"
+#include "core/shell/product.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/app_state.h"
-#include "shell/text_catalogue.h"
+#include "core/shell/app_state.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QWidget>
 

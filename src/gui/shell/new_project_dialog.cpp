@@ -1,10 +1,10 @@
-#include "new_project_dialog.h"
+#include "gui/shell/new_project_dialog.h"
 
-#include "common_look.h"
-#include "dialogs.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
-#include "shell/text_catalogue.h"
+#include "gui/shell/common_look.h"
+#include "gui/shell/dialogs.h"
+#include "core/shell/app_state.h"
+#include "core/shell/configurations.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>

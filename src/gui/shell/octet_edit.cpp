@@ -1,4 +1,4 @@
-#include "octet_edit.h"
+#include "gui/shell/octet_edit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "open_conf_dialog.h"
+#include "gui/shell/open_conf_dialog.h"
 
-#include "common_look.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
-#include "shell/text_catalogue.h"
+#include "gui/shell/common_look.h"
+#include "core/shell/app_state.h"
+#include "core/shell/configurations.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "soft_options_dialog.h"
+#include "gui/shell/soft_options_dialog.h"
 
-#include "clickable_label.h"
-#include "common_look.h"
-#include "dialogs.h"
-#include "shell/app_state.h"
-#include "shell/language_list.h"
-#include "shell/release_check.h"
-#include "shell/text_catalogue.h"
+#include "gui/shell/clickable_label.h"
+#include "gui/shell/common_look.h"
+#include "gui/shell/dialogs.h"
+#include "core/shell/app_state.h"
+#include "core/shell/language_list.h"
+#include "core/shell/release_check.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QCheckBox>
 #include <QLabel>

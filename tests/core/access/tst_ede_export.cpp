@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "access/ede_export.h"
-#include "shell/product.h"
+#include "core/access/ede_export.h"
+#include "core/shell/product.h"
 
 #include <QDir>
 #include <QFileInfo>

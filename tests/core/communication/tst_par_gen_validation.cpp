@@ -1,6 +1,6 @@
-#include "communication/par_gen_validation.h"
+#include "core/communication/par_gen_validation.h"
 
-#include "shell/text_catalogue.h"
+#include "core/shell/text_catalogue.h"
 
 #include <QTest>
 

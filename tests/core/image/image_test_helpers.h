@@ -5,7 +5,7 @@
 
 #include "test_support.h"
 
-#include "shell/xml_file.h"
+#include "core/shell/xml_file.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "image_test_helpers.h"
 
-#include "image/bank_images.h"
+#include "core/image/bank_images.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "image_test_helpers.h"
 
-#include "image/image_layout.h"
-#include "image/object_section.h"
+#include "core/image/image_layout.h"
+#include "core/image/object_section.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "image_test_helpers.h"
 
-#include "image/parameter_images.h"
+#include "core/image/parameter_images.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "scripted_pinger.h"
-#include "image/ping_check.h"
-#include "image/pinger.h"
+#include "core/image/ping_check.h"
+#include "core/image/pinger.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

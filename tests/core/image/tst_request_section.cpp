@@ -1,8 +1,8 @@
 #include "image_test_helpers.h"
 
-#include "image/request_section.h"
+#include "core/image/request_section.h"
 
-#include "shell/decimal.h"
+#include "core/shell/decimal.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "image/update_job.h"
+#include "core/image/update_job.h"
 
-#include "image/bank_images.h"
-#include "image/image_layout.h"
-#include "shell/xml_file.h"
+#include "core/image/bank_images.h"
+#include "core/image/image_layout.h"
+#include "core/shell/xml_file.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "shell/app_state.h"
-#include "shell/configurations.h"
+#include "core/shell/app_state.h"
+#include "core/shell/configurations.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "shell/cell_table.h"
-#include "shell/decimal.h"
-#include "shell/integer_parse.h"
-#include "shell/windows_1252.h"
+#include "core/shell/cell_table.h"
+#include "core/shell/decimal.h"
+#include "core/shell/integer_parse.h"
+#include "core/shell/windows_1252.h"
 
 #include <QtTest>
 

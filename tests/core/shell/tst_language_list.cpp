@@ -1,4 +1,4 @@
-#include "shell/language_list.h"
+#include "core/shell/language_list.h"
 #include "test_support.h"
 
 #include <QDir>

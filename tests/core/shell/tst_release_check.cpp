@@ -1,5 +1,5 @@
 #include "canned_http_server.h"
-#include "shell/release_check.h"
+#include "core/shell/release_check.h"
 
 #include <QSignalSpy>
 #include <QtTest>

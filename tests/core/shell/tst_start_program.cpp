@@ -1,4 +1,4 @@
-#include "shell/start_program.h"
+#include "core/shell/start_program.h"
 
 #include "test_support.h"
 

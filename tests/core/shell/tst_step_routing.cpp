@@ -1,4 +1,4 @@
-#include "shell/step_routing.h"
+#include "core/shell/step_routing.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "shell/text_catalogue.h"
+#include "core/shell/text_catalogue.h"
 #include "test_support.h"
 
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "shell/xml_file.h"
+#include "core/shell/xml_file.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "communication/tf_par_gen.h"
+#include "gui/communication/tf_par_gen.h"
 
-#include "communication/par_gen_file.h"
+#include "core/communication/par_gen_file.h"
 #include "recording_dialogs.h"
-#include "shell/app_state.h"
-#include "shell/text_catalogue.h"
+#include "core/shell/app_state.h"
+#include "core/shell/text_catalogue.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "scripted_pinger.h"
-#include "image/tf_boot_tcp.h"
+#include "gui/image/tf_boot_tcp.h"
 
-#include "image/pinger.h"
-#include "image/update_job.h"
+#include "core/image/pinger.h"
+#include "core/image/update_job.h"
 #include "modal.h"
 #include "recording_dialogs.h"
-#include "shell/app_state.h"
-#include "shell/text_catalogue.h"
+#include "core/shell/app_state.h"
+#include "core/shell/text_catalogue.h"
 #include "test_support.h"
 
 #include <QApplication>
