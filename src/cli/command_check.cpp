@@ -1,8 +1,11 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 
+#include "core/access/table_validation.h"
 #include "core/communication/par_gen_file.h"
 #include "core/communication/par_gen_validation.h"
+#include "core/image/bank_images.h"
+#include "core/shell/decimal.h"
 #include "core/shell/settings.h"
 #include "core/shell/text_catalogue.h"
 
@@ -11,23 +14,65 @@
 
 namespace {
 
-// One editor's validation of a project: its failures as the editor words
-// them, in check order. A file that cannot be read is a failure too.
-using ProjectCheck = QStringList (*)(const AppState &project, const TextCatalogue &catalogue);
+// What a check found: failures as the editors word them, in check order,
+// and warnings that never block saving.
+struct Findings {
+    QStringList errors;
+    QStringList warnings;
+};
 
-QStringList checkCommunication(const AppState &project, const TextCatalogue &catalogue)
+// One editor's validation of a project. A file that cannot be read is a
+// failure too.
+using ProjectCheck = void (*)(const AppState &project, const TextCatalogue &catalogue, Findings &findings);
+
+void checkCommunication(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
 {
     const Result<ParGen> parGen = readParGen(project.fileParGen);
-    if (!parGen)
-        return {parGen.error().message};
-    QStringList lines;
+    if (!parGen) {
+        findings.errors.append(parGen.error().message);
+        return;
+    }
     for (const CatalogueMessage &failure : parGenFailures(*parGen))
-        lines.append(failure.text(catalogue));
-    return lines;
+        findings.errors.append(failure.text(catalogue));
 }
 
-// The editors' validations, in the order of the main window's steps.
-constexpr ProjectCheck Checks[] = {checkCommunication};
+// A table file that did not load whole, then every failure of what was read.
+void appendTableFindings(const TableLoad &load, const QList<CellFailure> &failures, const TextCatalogue &catalogue,
+                         Findings &findings)
+{
+    if (const Status incomplete = load.incompleteness())
+        findings.errors.append(incomplete->message);
+    for (const CellFailure &failure : failures)
+        findings.errors.append(failure.message.text(catalogue));
+}
+
+void checkRequests(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
+{
+    const TableLoad load = loadRequestTables(project.fileModbusAccess);
+    appendTableFindings(load, requestTableFailures(load.tables, FailureScope::All, Decimal_Separator()), catalogue,
+                        findings);
+}
+
+void checkObjects(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
+{
+    const TableLoad load = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    appendTableFindings(load, objectTableFailures(load.tables, FailureScope::All), catalogue, findings);
+    for (const NameWarning &warning : objectNameWarnings(load.tables))
+        findings.warnings.append(warning.text);
+}
+
+// What the editors accept the build must take; anything it still refuses
+// (device capacities) is reported as well.
+void checkBuild(const AppState &project, const TextCatalogue &, Findings &findings)
+{
+    if (!findings.errors.isEmpty())
+        return;
+    if (const Result<BankImages> images = Compile_Configuration(project.pathProject); !images)
+        findings.errors.append(images.error().message);
+}
+
+// The editors' validations in the order of the main window's steps, then the build's.
+constexpr ProjectCheck Checks[] = {checkCommunication, checkRequests, checkObjects, checkBuild};
 
 } // namespace
 
@@ -50,14 +95,15 @@ int commandCheck(const QStringList &args, const AppState &state, CliStreams io)
     TextCatalogue catalogue;
     Load_Language(catalogue, state.dirLanguage, language);
 
-    QStringList failures;
+    Findings findings;
     for (ProjectCheck check : Checks)
-        failures += check(project, catalogue);
-    if (failures.isEmpty()) {
-        io.out << "OK\n";
-        return ExitOk;
-    }
-    for (const QString &line : failures)
+        check(project, catalogue, findings);
+    for (const QString &line : findings.errors)
         io.err << line << '\n';
-    return ExitRefused;
+    for (const QString &line : findings.warnings)
+        io.err << "warning: " << line << '\n';
+    if (!findings.errors.isEmpty())
+        return ExitRefused;
+    io.out << "OK\n";
+    return ExitOk;
 }

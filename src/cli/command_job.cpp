@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/image/bank_images.h"
+#include "core/communication/par_gen_record.h"
 #include "core/image/update_job.h"
 #include "core/shell/integer_parse.h"
 #include "core/shell/settings.h"

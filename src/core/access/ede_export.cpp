@@ -1,11 +1,11 @@
 #include "core/access/ede_export.h"
 
-#include "core/image/bacnet_object_types.h"
-#include "core/image/image_layout.h"
-#include "core/image/object_section.h"
-#include "core/image/table_rows.h"
+#include "core/access/object_types.h"
+#include "core/communication/par_gen_record.h"
+#include "core/access/object_rows.h"
 #include "core/shell/integer_parse.h"
 #include "core/shell/product.h"
+#include "core/shell/project_files.h"
 #include "core/shell/windows_1252.h"
 #include "core/shell/xml_file.h"
 
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char *Par_Gen_File = "ParGen.xml";
 constexpr int Short_Name_Limit = 16;
 constexpr int Long_Name_Limit = 32;
 constexpr int Max_Eng_Unit = 65535;
@@ -36,35 +35,35 @@ struct ExportSettings {
 
 Result<ExportSettings> readExportSettings(const QString &path)
 {
+    const Result<std::optional<ParGenRecord>> file = readParGenRecord(path);
+    if (!file)
+        return file.error();
     ExportSettings settings;
-    if (!QFileInfo::exists(path)) {
+    if (!*file) {
         settings.deviceInstance = QStringLiteral("0");
         return settings;
     }
-    const Result<XmlDocument> doc = loadXmlFile(path);
-    if (!doc)
-        return doc.error();
-    const pugi::xml_node record = rootElement(**doc);
-    settings.longObjectNames = childText(record, "BACnet_Desc_Chars_Limit") == u"1";
+    const ParGenRecord &record = **file;
+    settings.longObjectNames = record.isOne(ParGenElement::DescCharsLimit);
 
-    const QString typeText = childText(record, "BACnet_Type");
-    const int type = parseIntegerOr(typeText, 0);
+    const int type = record.integerOr(ParGenElement::BacnetType, 0);
     if (type != 0 && type != 1) {
         // The device then takes neither mode's settings.
         return Error{QStringLiteral("%1: BACnet_Type is \"%2\", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); "
                                     "choose the BACnet type in Set Communication.")
-                         .arg(QLatin1StringView(Par_Gen_File), typeText)};
+                         .arg(QLatin1StringView(project_files::communication),
+                              record.text(ParGenElement::BacnetType).value_or(QString()))};
     }
     const bool mstp = type == 1;
-    const char *element = mstp ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE";
-    const pugi::xml_node instance = record.child(element);
+    const ParGenElement element = mstp ? ParGenElement::SerDeviceInstance : ParGenElement::BacnetDeviceInstance;
+    const std::optional<QString> &instance = record.text(element);
     if (!instance) {
         settings.deviceInstance = mstp ? QStringLiteral("0") : QStringLiteral("1");
         return settings;
     }
     // Every line carries the device instance; a workstation cannot use the
     // file without a valid one, so a broken one is corrected first.
-    settings.deviceInstance = toQString(instance.text().get());
+    settings.deviceInstance = *instance;
     const std::optional<int> value = parseInteger(settings.deviceInstance);
     const QString problem = !value ? QStringLiteral("is not an integer")
                             : *value < 0 || *value > Max_Device_Instance
@@ -72,15 +71,15 @@ Result<ExportSettings> readExportSettings(const QString &path)
                                 : QString();
     if (!problem.isEmpty()) {
         return Error{QStringLiteral("%1: %2 %3 (\"%4\"); correct the Device Instance in Set Communication.")
-                         .arg(QLatin1StringView(Par_Gen_File), QLatin1StringView(element), problem,
-                              settings.deviceInstance)};
+                         .arg(QLatin1StringView(project_files::communication), QLatin1StringView(elementName(element)),
+                              problem, settings.deviceInstance)};
     }
     return settings;
 }
 
 // BACnet object-type codes by type number - 1 (the order of
-// image::objectTypeNames()). Bit String Value is BACnet's bitstring-value.
-constexpr std::array<int, image::Object_Type_Count> typeCodes = {
+// objectTypeNames()). Bit String Value is BACnet's bitstring-value.
+constexpr std::array<int, Object_Type_Count> typeCodes = {
     0,  // ANALOG INPUT
     1,  // ANALOG OUT
     3,  // BINARY INPUT
@@ -131,12 +130,10 @@ void appendHeader(QString &text, const QString &key, const QString &value)
     appendLine(text, {key, value, {}, {}, {}, {}, {}});
 }
 
-std::optional<EdeObject> readObject(RowReader &row)
+std::optional<EdeObject> readObject(RowNumbers &row)
 {
-    const pugi::xml_attribute dataType = row.requiredAttribute("Data_Type");
-    if (!dataType)
-        return std::nullopt;
-    const std::optional<int> type = image::objectTypeNumber(dataType);
+    namespace col = object_column;
+    const std::optional<int> type = objectTypeNumber(row.text(col::DataType));
     if (!type)
         return std::nullopt;
 
@@ -144,17 +141,13 @@ std::optional<EdeObject> readObject(RowReader &row)
     o.type = *type;
     // The unit-code column is the unit number the device gets; the device
     // keeps 16 bits of it, so a larger one would name another unit.
-    const pugi::xml_attribute engUnit = row.requiredAttribute("Eng_Unit");
-    if (engUnit) {
-        const std::optional<int> unit = attributeInteger(engUnit);
-        if (!unit)
-            row.fail(QStringLiteral("Eng_Unit is not an integer (\"%1\")").arg(attributeText(engUnit)));
-        else if (*unit < 0 || *unit > Max_Eng_Unit)
-            row.fail(QStringLiteral("Eng_Unit must be between 0 and %1 (\"%2\")").arg(Max_Eng_Unit).arg(attributeText(engUnit)));
-    }
-    o.engUnit = attributeText(engUnit);
-    if (const pugi::xml_attribute mnemonic = row.requiredAttribute("Mnemonic"))
-        o.mnemonic = attributeText(mnemonic);
+    o.engUnit = row.text(col::EngUnit);
+    const std::optional<int> unit = parseInteger(o.engUnit);
+    if (!unit)
+        row.fail(QStringLiteral("Eng_Unit is not an integer (\"%1\")").arg(o.engUnit));
+    else if (*unit < 0 || *unit > Max_Eng_Unit)
+        row.fail(QStringLiteral("Eng_Unit must be between 0 and %1 (\"%2\")").arg(Max_Eng_Unit).arg(o.engUnit));
+    o.mnemonic = row.text(col::Mnemonic);
     return o;
 }
 
@@ -162,15 +155,15 @@ std::optional<EdeObject> readObject(RowReader &row)
 
 std::optional<int> edeObjectTypeCode(int type)
 {
-    if (type < 1 || type > image::Object_Type_Count)
+    if (type < 1 || type > Object_Type_Count)
         return std::nullopt;
     return typeCodes[std::size_t(type - 1)];
 }
 
-Result<std::vector<EdeObject>> readEdeObjects(pugi::xml_node root)
+Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
 {
     std::vector<EdeObject> objects;
-    const Status failed = forEachObjectRow(root, [&](RowReader &row, ObjectDirection, GridRow) {
+    const Status failed = forEachObjectRow(tables, [&](RowNumbers &row, ObjectDirection, GridRow) {
         if (std::optional<EdeObject> object = readObject(row))
             objects.push_back(std::move(*object));
     });
@@ -185,7 +178,7 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
         return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
     const QDir dir(projectDir);
 
-    const Result<ExportSettings> settings = readExportSettings(dir.filePath(QLatin1StringView(Par_Gen_File)));
+    const Result<ExportSettings> settings = readExportSettings(dir.filePath(QLatin1StringView(project_files::communication)));
     if (!settings)
         return settings.error();
     EdeProject project;
@@ -193,26 +186,21 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
     project.deviceInstance = settings->deviceInstance;
     project.longObjectNames = settings->longObjectNames;
 
-    const QString objectFile = dir.filePath(QLatin1StringView(Bacnet_Access_File));
-    if (!QFileInfo::exists(objectFile))
-        return project;
-    const Result<XmlDocument> doc = loadXmlFile(objectFile);
-    if (!doc)
-        return doc.error();
-    // A file without any element holds no objects, for the device image too.
-    if (const pugi::xml_node root = rootElement(**doc)) {
-        Result<std::vector<EdeObject>> objects = readEdeObjects(root);
-        if (!objects)
-            return objects.error();
-        project.objects = std::move(*objects);
-    }
+    const TableLoad objectFile =
+        loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)), project.longObjectNames);
+    if (const Status incomplete = objectFile.incompleteness())
+        return *incomplete;
+    Result<std::vector<EdeObject>> objects = readEdeObjects(objectFile.tables);
+    if (!objects)
+        return objects.error();
+    project.objects = std::move(*objects);
     // The device gets no object at all when they do not fit its slots (the
     // image builder refuses); a file listing them would describe no device.
-    const int slotCount = image::objectSectionShape(project.longObjectNames).slotCount;
+    const int slotCount = deviceObjectSlots(project.longObjectNames);
     if (project.objects.size() > std::size_t(slotCount)) {
         return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; remove objects in "
                                     "Set BACnet Access.")
-                         .arg(QLatin1StringView(Bacnet_Access_File))
+                         .arg(QLatin1StringView(project_files::objects))
                          .arg(project.objects.size())
                          .arg(slotCount)
                          .arg(project.longObjectNames ? QStringLiteral(" with object names of 32 characters")
@@ -236,7 +224,7 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, 
     const int nameLimit = project.longObjectNames ? Long_Name_Limit : Short_Name_Limit;
     // Instances count per type over the read table, then the write table:
     // the order in which the device image lays the objects of a type out.
-    std::array<int, image::Object_Type_Count> nextInstance{};
+    std::array<int, Object_Type_Count> nextInstance{};
     for (const EdeObject &o : project.objects) {
         const std::optional<int> code = edeObjectTypeCode(o.type);
         if (!code)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/access/access_tables.h"
 #include "core/shell/product.h"
 #include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
-#include <pugixml.hpp>
 
 #include <optional>
 #include <vector>
@@ -19,7 +18,7 @@
 // One object the device gets: a row of the BACnet object table whose
 // Data_Type is a known type.
 struct EdeObject {
-    int type = 0;      // 1..20, the type number of image/bacnet_object_types.h
+    int type = 0;      // 1..20, the type number of access/object_types.h
     QString engUnit;   // as typed; an integer
     QString mnemonic;  // whole; the name columns cut it
 
@@ -37,11 +36,10 @@ struct EdeProject {
 // The BACnet object-type code of a type number; nullopt outside 1..20.
 std::optional<int> edeObjectTypeCode(int type);
 
-// The objects of ModbusTCPM_BACnet_SetAccess.xml in file order. Rows of an
-// unknown type are left out, as the device image leaves them out. Refuses a
-// missing section, a row without Data_Type, Eng_Unit or Mnemonic, and an
+// The objects of the object tables in order, the read grid first. Rows of an
+// unknown type are left out, as the device image leaves them out. Refuses an
 // Eng_Unit that is not an integer from 0 to 65535, naming the row.
-Result<std::vector<EdeObject>> readEdeObjects(pugi::xml_node root);
+Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables);
 
 // Reads ParGen.xml and the object file of a configuration folder. The device
 // instance is the one the device gets: the text of BACnet_DEV_IDE (BACnet/IP

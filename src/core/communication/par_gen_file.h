@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/communication/par_gen.h"
+#include "core/communication/par_gen_record.h"
 
 #include "core/shell/result.h"
 
@@ -15,10 +16,10 @@
 // well-formed (or cannot be read) gives the parser's error, never defaults.
 Result<ParGen> readParGen(const QString &path);
 
-// The record under the document's first element. Each element is applied on
+// The dialog's values from a record. Each element is applied on
 // its own: a missing one keeps its default, a list index that is not an
 // integer of its list keeps its default, a tick is set only by "1".
-ParGen parGenFromDocument(const pugi::xml_document &doc);
+ParGen parGenFromRecord(const ParGenRecord &record);
 
 // The whole document: Par_Gen with its 44 children in the fixed order, then
 // the version comment. The description limit is written once: after

@@ -3,7 +3,7 @@
 #include "core/image/image_layout.h"
 
 #include "core/shell/decimal.h"
-#include "core/shell/xml_file.h"
+#include "core/shell/project_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,28 +12,6 @@
 #include <memory>
 
 using namespace image;
-
-namespace {
-
-// A project file that may be missing; a present one must parse.
-struct ProjectFile {
-    XmlDocument doc;
-    pugi::xml_node root;  // null when the file does not exist
-};
-
-Result<ProjectFile> loadIfPresent(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return ProjectFile{};
-    Result<XmlDocument> doc = loadXmlFile(path);
-    if (!doc)
-        return doc.error();
-    ProjectFile file{std::move(*doc), {}};
-    file.root = rootElement(*file.doc);
-    return file;
-}
-
-} // namespace
 
 std::vector<BankFile> bankFiles(const BankImages &images)
 {
@@ -106,33 +84,29 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
         return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
     const QDir dir(projectDir);
 
-    Result<Parameters> parameters = Read_Parameters(dir.filePath(QStringLiteral("ParGen.xml")));
+    Result<Parameters> parameters = Read_Parameters(dir.filePath(QLatin1StringView(project_files::communication)));
     if (!parameters)
         return parameters.error();
 
-    Result<ProjectFile> objectFile = loadIfPresent(dir.filePath(QLatin1StringView(Bacnet_Access_File)));
-    if (!objectFile)
-        return objectFile.error();
-    std::vector<BacnetObject> objects;
-    if (objectFile->root) {
-        Result<std::vector<BacnetObject>> read = readBacnetObjects(objectFile->root);
-        if (!read)
-            return read.error();
-        objects = std::move(*read);
-    }
+    // The tables as the editors read them: a file that stopped loading or
+    // holds more rows than its grids is refused, since the editors would not
+    // save it as it stands.
+    const TableLoad objectFile =
+        loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)), parameters->longObjectNames);
+    if (const Status incomplete = objectFile.incompleteness())
+        return *incomplete;
+    Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
+    if (!objects)
+        return objects.error();
 
-    Result<ProjectFile> requestFile = loadIfPresent(dir.filePath(QLatin1StringView(Modbus_Access_File)));
-    if (!requestFile)
-        return requestFile.error();
-    std::vector<ModbusRequest> requests;
-    if (requestFile->root) {
-        Result<std::vector<ModbusRequest>> read = Fill_Requests(requestFile->root, Decimal_Separator());
-        if (!read)
-            return read.error();
-        requests = std::move(*read);
-    }
+    const TableLoad requestFile = loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)));
+    if (const Status incomplete = requestFile.incompleteness())
+        return *incomplete;
+    Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, Decimal_Separator());
+    if (!requests)
+        return requests.error();
 
-    return compileImages(*parameters, objects, requests);
+    return compileImages(*parameters, *objects, *requests);
 }
 
 Status Write_Banks(const BankImages &images, const QString &binDir)
@@ -163,7 +137,7 @@ Status Write_Banks(const BankImages &images, const QString &binDir)
 
 QString binFolder(const QString &projectDir)
 {
-    return QDir(projectDir).filePath(QStringLiteral("bin"));
+    return QDir(projectDir).filePath(QLatin1StringView(project_files::binFolder));
 }
 
 Status buildProject(const QString &projectDir)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/access/access_tables.h"
+
 #include <QtGlobal>
 
 // Sizes and device addresses of the bank files. The gateway loads each
@@ -40,8 +42,8 @@ struct ObjectSectionShape {
 
 constexpr ObjectSectionShape objectSectionShape(bool longObjectNames)
 {
-    return longObjectNames ? ObjectSectionShape{1023, 1023 * Object_Slot_Size, 32}
-                           : ObjectSectionShape{2047, 2047 * Object_Slot_Size, 16};
+    const int slotCount = deviceObjectSlots(longObjectNames);
+    return ObjectSectionShape{slotCount, slotCount * Object_Slot_Size, longObjectNames ? 32 : 16};
 }
 
 static_assert(objectSectionShape(false).nameAreaOffset == 0x7FF0);

@@ -1,82 +1,41 @@
 #include "core/image/object_section.h"
 
-#include "core/image/bacnet_object_types.h"
+#include "core/access/object_types.h"
 #include "core/image/image_layout.h"
 #include "core/image/little_endian.h"
-#include "core/image/table_rows.h"
+
+#include "core/shell/project_files.h"
 
 using namespace image;
 
 namespace {
 
-constexpr const char *Editor = "Set BACnet Access";
-
-struct Section {
-    const char *element;
-    const char *grid;
-    ObjectDirection direction;
-};
-
-constexpr Section sections[] = {
-    {"BACnet_in_Read", "BACnet in Read", ObjectDirection::Read},
-    {"BACnet_in_Write", "BACnet in Write", ObjectDirection::Write},
-};
-
 // Converts one row; nullopt with no failure for a row of unknown type.
-std::optional<BacnetObject> readObject(RowReader &row)
+std::optional<BacnetObject> readObject(RowNumbers &row)
 {
-    const pugi::xml_attribute dataType = row.requiredAttribute("Data_Type");
-    if (!dataType)
-        return std::nullopt;
-    const std::optional<int> type = objectTypeNumber(dataType);
+    namespace col = object_column;
+    const std::optional<int> type = objectTypeNumber(row.text(col::DataType));
     if (!type)
         return std::nullopt;
 
     BacnetObject o;
     o.type = *type;
-    o.engUnit = quint16(row.requiredInteger("Eng_Unit"));
-    o.position = quint32(row.requiredInteger("Position"));
-    if (const pugi::xml_attribute bit = row.requiredAttribute("Bit"))
-        o.bit = quint8(attributeInteger(bit).value_or(0));
+    o.engUnit = quint16(row.requiredInteger(col::EngUnit));
+    o.position = quint32(row.requiredInteger(col::Position));
+    o.bit = quint8(row.integerOr(col::StartBit, 0));
     // A binary object is one byte whatever its Length cell says.
-    if (isBinaryObjectType(o.type)) {
-        if (const pugi::xml_attribute length = row.requiredAttribute("Length"))
-            o.length = quint8(attributeInteger(length).value_or(1));
-    } else {
-        o.length = quint8(row.requiredInteger("Length"));
-    }
-    if (const pugi::xml_attribute mnemonic = row.requiredAttribute("Mnemonic"))
-        o.name = attributeText(mnemonic);
+    o.length = isBinaryObjectType(o.type) ? quint8(row.integerOr(col::Length, 1)) : quint8(row.requiredInteger(col::Length));
+    o.name = row.text(col::Mnemonic);
     return o;
 }
 
 } // namespace
 
-Status forEachObjectRow(pugi::xml_node root, const std::function<void(RowReader &, ObjectDirection, GridRow)> &visit)
-{
-    for (const Section &section : sections) {
-        const pugi::xml_node rows = root.child(section.element);
-        if (!rows)
-            return missingSectionError(Bacnet_Access_File, section.element, Editor);
-        int r = 0;
-        for (pugi::xml_node node = rows.first_child(); node; node = node.next_sibling()) {
-            if (node.type() != pugi::node_element)
-                continue;
-            ++r;
-            RowReader row(node, RowPlace{Bacnet_Access_File, section.element, section.grid, Editor, GridRow{r}});
-            visit(row, section.direction, GridRow{r});
-            if (row.failure())
-                return row.failure();
-        }
-    }
-    return std::nullopt;
-}
-
-Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root)
+Result<std::vector<BacnetObject>> readBacnetObjects(const AccessTables &tables)
 {
     std::vector<BacnetObject> objects;
     int readRows = 0;  // R: the write rows are numbered after every read row
-    const Status failed = forEachObjectRow(root, [&](RowReader &row, ObjectDirection direction, GridRow r) {
+    const Status failed = forEachObjectRow(tables, [&](RowNumbers &row, ObjectDirection direction, GridRow r) {
         if (direction == ObjectDirection::Read)
             readRows = r.value;
         std::optional<BacnetObject> object = readObject(row);
@@ -109,11 +68,11 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
     if (total > shape.slotCount) {
         return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; "
                                     "remove objects in %5.")
-                         .arg(QLatin1StringView(Bacnet_Access_File))
+                         .arg(QLatin1StringView(project_files::objects))
                          .arg(total)
                          .arg(shape.slotCount)
                          .arg(longObjectNames ? QStringLiteral(" with object names of 32 characters") : QString())
-                         .arg(QLatin1StringView(Editor))};
+                         .arg(QLatin1StringView(accessEditorName(AccessFile::Objects)))};
     }
 
     ObjectSection section;
@@ -135,9 +94,9 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
                 if (k + name.size() + 1 > Name_Area_Size) {
                     return Error{QStringLiteral("%1: the object names need more than the device's %2 bytes; "
                                                 "shorten names in %3.")
-                                     .arg(QLatin1StringView(Bacnet_Access_File))
+                                     .arg(QLatin1StringView(project_files::objects))
                                      .arg(Name_Area_Size)
-                                     .arg(QLatin1StringView(Editor))};
+                                     .arg(QLatin1StringView(accessEditorName(AccessFile::Objects)))};
                 }
                 putU32(slot + 8, nameBase + quint32(k));
                 for (QChar c : name)

@@ -1,25 +1,18 @@
 #pragma once
 
 #include "core/image/parameter_images.h"
-#include "core/image/table_rows.h"
+#include "core/access/object_rows.h"
 
 #include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <pugixml.hpp>
-
-#include <functional>
 #include <vector>
 
 // The BACnet objects of ModbusTCPM_BACnet_SetAccess.xml as the device gets
 // them: 16-byte slots grouped by type, and their names in a name area that
 // the slots address by absolute device address.
-
-inline constexpr const char *Bacnet_Access_File = "ModbusTCPM_BACnet_SetAccess.xml";
-
-enum class ObjectDirection : quint8 { Read = 0, Write = 1 };
 
 // One object row with a known type, converted.
 struct BacnetObject {
@@ -35,18 +28,12 @@ struct BacnetObject {
     bool operator==(const BacnetObject &) const = default;
 };
 
-// Reads both sections in file order: BACnet_in_Read rows, then
-// BACnet_in_Write rows. Rows whose Data_Type is no known type are left out
-// (they still count in R). Refuses a missing section, a missing attribute,
-// or an Eng_Unit, Position or Length that is not an integer, naming the row;
-// a binary object's Length that is not an integer is 1, a Bit that is not
-// one is 0.
-Result<std::vector<BacnetObject>> readBacnetObjects(pugi::xml_node root);
-
-// Visits every row of the object file's two tables, the read table first,
-// with the row as its grid counts it. A missing table, or a failure the
-// visitor records in the row reader, ends the walk with that error.
-Status forEachObjectRow(pugi::xml_node root, const std::function<void(RowReader &, ObjectDirection, GridRow)> &visit);
+// Takes the object rows of both grids in order: the read grid, then the
+// write grid, each up to its end. Rows whose Data_Type is no known type are
+// left out (they still count in R). Refuses an Eng_Unit, Position or Length
+// that is not an integer, naming the row; a binary object's Length that is
+// not an integer is 1, a Bit that is not one is 0.
+Result<std::vector<BacnetObject>> readBacnetObjects(const AccessTables &tables);
 
 // Which table: the base family's holds all 20 types, the K64 and ESP32
 // families' holds types 1 to 19.

@@ -1,13 +1,9 @@
 #include "core/image/parameter_images.h"
 
-#include "core/image/bacnet_object_types.h"
+#include "core/access/object_types.h"
 #include "core/image/image_layout.h"
 #include "core/image/little_endian.h"
 
-#include "core/shell/integer_parse.h"
-#include "core/shell/xml_file.h"
-
-#include <QFileInfo>
 
 using namespace image;
 
@@ -52,44 +48,41 @@ void stampChecksum(QByteArray &image)
     putU32(image.data() + Checksum_Offset, imageChecksum(image));
 }
 
+using enum ParGenElement;
+
+// The builder's own reading: a missing element or one that is no integer
+// takes the device's default.
 class RecordReader {
 public:
-    explicit RecordReader(pugi::xml_node record) : m_record(record) {}
+    explicit RecordReader(const ParGenRecord &record) : m_record(record) {}
 
-    int integer(const char *name, int fallback) const
-    {
-        return parseIntegerOr(childText(m_record, name), fallback);
-    }
-
-    bool isOne(const char *name) const { return childText(m_record, name) == u"1"; }
+    int integer(ParGenElement element, int fallback) const { return m_record.integerOr(element, fallback); }
+    bool isOne(ParGenElement element) const { return m_record.isOne(element); }
 
     // An empty element is an empty name; only a missing one takes the default.
-    QString name(const char *element) const
+    QString name(ParGenElement element) const
     {
-        const pugi::xml_node n = m_record.child(element);
-        return n ? toQString(n.text().get()) : QStringLiteral("devicename1");
+        return m_record.text(element).value_or(QStringLiteral("devicename1"));
     }
 
-    Octets octets(const char *prefix, const Octets &defaults) const
+    Octets octets(ParGenElement first, const Octets &defaults) const
     {
         Octets result;
-        for (int i = 0; i < 4; ++i) {
-            const std::string element = prefix + std::to_string(i + 1);
-            result[std::size_t(i)] = quint8(integer(element.c_str(), defaults[std::size_t(i)]));
-        }
+        for (int i = 0; i < 4; ++i)
+            result[std::size_t(i)] = quint8(integer(octetElement(first, i), defaults[std::size_t(i)]));
         return result;
     }
 
     // Without the tick the device gets 255.255.255.255: no gateway.
-    Octets gateway(const char *prefix, const char *enabledElement) const
+    Octets gateway(ParGenElement first, ParGenElement enabled) const
     {
-        if (!isOne(enabledElement))
+        if (!isOne(enabled))
             return {255, 255, 255, 255};
-        return octets(prefix, {192, 168, 0, 1});
+        return octets(first, {192, 168, 0, 1});
     }
 
 private:
-    pugi::xml_node m_record;
+    const ParGenRecord &m_record;
 };
 
 quint32 baudRateOfIndex(int index)
@@ -105,57 +98,55 @@ Parameters Reset_Parameters()
     return Parameters{};
 }
 
-Parameters Read_Parameters(pugi::xml_node record)
+Parameters Read_Parameters(const ParGenRecord &record)
 {
     Parameters p = Reset_Parameters();
     ParameterBlock &block = p.block;
     LegacyParameters &legacy = p.legacy;
     const RecordReader read(record);
 
-    const int bacnetType = read.integer("BACnet_Type", 0);
-    p.longObjectNames = read.isOne("BACnet_Desc_Chars_Limit");
+    const int bacnetType = read.integer(BacnetType, 0);
+    p.longObjectNames = read.isOne(DescCharsLimit);
 
-    block.bacnetIp = legacy.bacnetIp = read.octets("BACnet_IP", {192, 168, 0, 5});
-    block.bacnetMask = legacy.bacnetMask = read.octets("BACnet_SM", {255, 255, 255, 0});
-    block.bacnetGateway = legacy.bacnetGateway = read.gateway("BACnet_GAT", "BACnet_EN_GAT");
+    block.bacnetIp = legacy.bacnetIp = read.octets(BacnetIp1, {192, 168, 0, 5});
+    block.bacnetMask = legacy.bacnetMask = read.octets(BacnetMask1, {255, 255, 255, 0});
+    block.bacnetGateway = legacy.bacnetGateway = read.gateway(BacnetGateway1, BacnetGatewayEnabled);
 
     if (bacnetType == 0) {
-        block.bacnetIpPort = legacy.bacnetIpPort = quint16(read.integer("BACnet_PORT", 47808));
-        block.deviceName = legacy.deviceName = read.name("BACnet_NAME_STA");
-        block.ipDeviceInstance = legacy.ipDeviceInstance = quint32(read.integer("BACnet_DEV_IDE", 1));
+        block.bacnetIpPort = legacy.bacnetIpPort = quint16(read.integer(BacnetPort, 47808));
+        block.deviceName = legacy.deviceName = read.name(BacnetDeviceName);
+        block.ipDeviceInstance = legacy.ipDeviceInstance = quint32(read.integer(BacnetDeviceInstance, 1));
     } else if (bacnetType == 1) {
-        block.mstpBaudRate = legacy.mstpBaudRate = baudRateOfIndex(read.integer("BACnet_Ser_Baudrate", 0));
+        block.mstpBaudRate = legacy.mstpBaudRate = baudRateOfIndex(read.integer(SerBaudrate, 0));
         // The device codes parity as 0 none, 2 odd; the list's index 1 is odd.
-        const int parityIndex = read.integer("BACnet_Ser_Parity", 0);
+        const int parityIndex = read.integer(SerParity, 0);
         const int parity = parityIndex == 1 ? 2 : parityIndex;
         block.mstpParity = quint8(parity);
         legacy.mstpParity = quint16(parity);
-        block.mstpMac = legacy.mstpMac = quint8(read.integer("BACnet_Ser_ID", 0));
-        block.mstpMaxMaster = legacy.mstpMaxMaster = quint8(read.integer("BACnet_Ser_Max_Master", 1));
-        block.mstpMaxInfoFrames = legacy.mstpMaxInfoFrames = quint8(read.integer("BACnet_Ser_Max_Info_Frames", 1));
-        block.mstpDeviceInstance = legacy.mstpDeviceInstance = quint32(read.integer("BACnet_Ser_DEV_IDE", 0));
-        block.mstpNetwork = legacy.mstpNetwork = quint16(read.integer("BACnet_Ser_Network", 1));
-        block.deviceName = legacy.deviceName = read.name("BACnet_Ser_NAME_STA");
+        block.mstpMac = legacy.mstpMac = quint8(read.integer(SerMac, 0));
+        block.mstpMaxMaster = legacy.mstpMaxMaster = quint8(read.integer(SerMaxMaster, 1));
+        block.mstpMaxInfoFrames = legacy.mstpMaxInfoFrames = quint8(read.integer(SerMaxInfoFrames, 1));
+        block.mstpDeviceInstance = legacy.mstpDeviceInstance = quint32(read.integer(SerDeviceInstance, 0));
+        block.mstpNetwork = legacy.mstpNetwork = quint16(read.integer(SerNetwork, 1));
+        block.deviceName = legacy.deviceName = read.name(SerDeviceName);
     }
 
-    block.modbusIp = legacy.modbusIp = read.octets("Modbus_TCP_Master_IP", {192, 168, 0, 6});
-    block.modbusMask = legacy.modbusMask = read.octets("Modbus_TCP_Master_SM", {255, 255, 255, 0});
-    block.modbusGateway = legacy.modbusGateway = read.gateway("Modbus_TCP_Master_GAT", "Modbus_TCP_Master_EN_GAT");
+    block.modbusIp = legacy.modbusIp = read.octets(ModbusIp1, {192, 168, 0, 6});
+    block.modbusMask = legacy.modbusMask = read.octets(ModbusMask1, {255, 255, 255, 0});
+    block.modbusGateway = legacy.modbusGateway = read.gateway(ModbusGateway1, ModbusGatewayEnabled);
 
-    block.modbusPort = legacy.modbusPort = quint16(read.integer("ModbusTCPM_PORT", 502));
-    block.requestTimeout = legacy.requestTimeout = quint32(read.integer("ModbusTCPM_TIMEOUT", 1000));
-    block.cycleDelay = legacy.cycleDelay = quint32(read.integer("ModbusTCPM_CYCLIC", 100));
+    block.modbusPort = legacy.modbusPort = quint16(read.integer(ModbusPort, 502));
+    block.requestTimeout = legacy.requestTimeout = quint32(read.integer(ModbusTimeout, 1000));
+    block.cycleDelay = legacy.cycleDelay = quint32(read.integer(ModbusCyclic, 100));
     return p;
 }
 
 Result<Parameters> Read_Parameters(const QString &fileParGen)
 {
-    if (!QFileInfo::exists(fileParGen))
-        return Reset_Parameters();
-    Result<XmlDocument> doc = loadXmlFile(fileParGen);
-    if (!doc)
-        return doc.error();
-    return Read_Parameters(rootElement(**doc));
+    const Result<std::optional<ParGenRecord>> record = readParGenRecord(fileParGen);
+    if (!record)
+        return record.error();
+    return *record ? Read_Parameters(**record) : Reset_Parameters();
 }
 
 QByteArray Write_Parameter_Block(const ParameterBlock &b)

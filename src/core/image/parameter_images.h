@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/communication/par_gen_record.h"
 #include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <pugixml.hpp>
 
 #include <array>
 
@@ -17,7 +16,7 @@
 using Octets = std::array<quint8, 4>;
 
 // Objects per BACnet object type, indexed by type number - 1 (see
-// bacnet_object_types.h). The parameter block has no field for type 20.
+// access/object_types.h). The parameter block has no field for type 20.
 using ObjectCounts = std::array<quint32, 20>;
 
 struct ParameterBlock {
@@ -88,7 +87,7 @@ Parameters Reset_Parameters();
 // Fills both images from a Par_Gen record: each element on its own, a
 // missing or non-integer value taking its default; the BACnet/IP or the
 // MS/TP fields by BACnet_Type; gateways only when enabled.
-Parameters Read_Parameters(pugi::xml_node record);
+Parameters Read_Parameters(const ParGenRecord &record);
 
 // The same from the file: a missing file gives Reset_Parameters(), a file
 // that is not well-formed XML an error with line and column.

@@ -2,43 +2,19 @@
 
 #include "core/image/image_layout.h"
 #include "core/image/little_endian.h"
-#include "core/image/table_rows.h"
+#include "core/shell/comparable_text.h"
+#include "core/shell/ipv4.h"
+#include "core/shell/project_files.h"
 
 #include "core/shell/decimal.h"
-#include "core/shell/integer_parse.h"
 
 using namespace image;
 
 namespace {
 
-constexpr const char *Editor = "Set Modbus Access";
-
-// "A.B.C.D": the text up to each of the first three points is an octet,
-// the rest the fourth; blanks around an octet are allowed, wider values
-// keep their low byte.
-std::optional<quint32> ipAddressValue(QStringView text)
-{
-    quint32 value = 0;
-    for (int octet = 0; octet < 4; ++octet) {
-        QStringView part = text;
-        if (octet < 3) {
-            const qsizetype dot = text.indexOf(u'.');
-            if (dot < 0)
-                return std::nullopt;
-            part = text.left(dot);
-            text = text.mid(dot + 1);
-        }
-        const std::optional<int> n = parseInteger(part.trimmed());
-        if (!n)
-            return std::nullopt;
-        value = (value << 8) | quint8(*n);
-    }
-    return value;
-}
-
 enum class RequestType { Coils, Inputs, HoldingRegisters, InputRegisters, Other };
 
-RequestType requestType(pugi::xml_attribute type)
+RequestType requestType(const QString &type)
 {
     if (comparableEquals(type, QLatin1StringView("COIL STATUS")))
         return RequestType::Coils;
@@ -75,52 +51,45 @@ quint8 writeFunctionCode(RequestType type, int points, bool forceMultiple)
     return 0;
 }
 
-// Reads the attributes in the order the editor writes them.
-ModbusRequest readRequest(RowReader &row, bool isWrite, QChar decimalMark)
+ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
 {
+    namespace col = request_column;
+    const RequestColumns &more = requestColumns(grid);
+    const bool isWrite = grid == GridId::ModbusWrite;
     ModbusRequest q;
-    if (const pugi::xml_attribute ip = row.requiredAttribute("IP_Address")) {
-        const QString text = attributeText(ip);
-        if (const std::optional<quint32> value = ipAddressValue(text))
-            q.ipAddress = *value;
-        else
-            row.fail(QStringLiteral("IP_Address \"%1\" is not an address A.B.C.D of four integers").arg(text));
-    }
-    q.port = quint16(attributeInteger(row.attribute("Port")).value_or(502));
-    q.slaveId = quint8(row.requiredInteger("Slave_ID"));
-    const RequestType type = requestType(row.attribute("Type"));
-    q.address = quint16(row.requiredInteger("Address"));
-    const int points = row.requiredInteger("NPoint");
+    // Blanks around an octet are allowed and a wider value keeps its low byte.
+    const QString &ip = row.text(col::Ip);
+    if (const std::optional<Ipv4Octets> octets = parseIpv4(ip, Ipv4Rule{.blanksAroundOctets = true, .octetRangeChecked = false}))
+        q.ipAddress = octets->toNumber();
+    else
+        row.fail(QStringLiteral("IP_Address \"%1\" is not an address A.B.C.D of four integers").arg(ip));
+    q.port = quint16(row.integerOr(col::Port, 502));
+    q.slaveId = quint8(row.requiredInteger(col::SlaveId));
+    const RequestType type = requestType(row.text(col::Type));
+    q.address = quint16(row.requiredInteger(col::Address));
+    const int points = row.requiredInteger(col::NPoint);
     q.points = quint16(points);
-    q.pollTime = quint32(row.requiredInteger("PollTime"));
-    if (isWrite && isYes(row.attribute("OnChange")))
+    q.pollTime = quint32(row.requiredInteger(col::PollTime));
+    if (isWrite && isYes(row.text(more.onChange)))
         q.options |= Option_Send_On_Change;
-    q.maxError = quint32(row.requiredInteger("MaxError"));
-    q.position = quint16(row.requiredInteger("Position"));
+    q.maxError = quint32(row.requiredInteger(more.maxError));
+    q.position = quint16(row.requiredInteger(more.position));
     // Register requests may leave Start Bit empty.
-    q.bit = quint16(attributeInteger(row.attribute("Bit")).value_or(0));
+    q.bit = quint16(row.integerOr(more.startBit, 0));
 
-    if (isYes(row.attribute("Float_Conv"))) {
+    if (isYes(row.text(more.floatConv))) {
         q.flags |= Flag_Float;
-        // The editor shows a missing Endian as "Little".
-        const pugi::xml_attribute endian = row.attribute("Endian");
-        if (!endian || comparableEquals(endian, QLatin1StringView("LITTLE")))
+        if (comparableEquals(row.text(more.endian), QLatin1StringView("LITTLE")))
             q.flags |= Flag_Little_Endian;
-        // Files of older releases name a scale choice instead of a factor.
-        const pugi::xml_attribute factor = row.attribute("MultiplicationFactor");
-        const pugi::xml_attribute operation = row.attribute("Operation");
-        const QString factorText = operation ? Scale_To_Factor(attributeText(operation))
-                                   : factor  ? attributeText(factor)
-                                             : QStringLiteral("1");
-        Parse_Float(factorText, decimalMark, q.factor);  // 1.0 when it is no number
+        Parse_Float(row.text(more.factor), decimalMark, q.factor);  // 1.0 when it is no number
     }
-    if (isYes(row.attribute("Signed")))
+    if (isYes(row.text(more.signedValue)))
         q.flags |= Flag_Signed;
-    if (isYes(row.attribute("Swap_W")))
+    if (isYes(row.text(more.swapWords)))
         q.options |= Option_Swap_Words;
 
     if (isWrite) {
-        q.functionCode = writeFunctionCode(type, points, isYes(row.attribute("Force_F16")));
+        q.functionCode = writeFunctionCode(type, points, isYes(row.text(more.forceF16)));
     } else {
         q.functionCode = readFunctionCode(type);
         q.dataByteCount = q.functionCode == 1 || q.functionCode == 2 ? quint8((qint64(points) + 7) / 8)
@@ -129,47 +98,31 @@ ModbusRequest readRequest(RowReader &row, bool isWrite, QChar decimalMark)
     return q;
 }
 
-struct Section {
-    const char *element;
-    const char *grid;
-    bool isWrite;
-};
-
-constexpr Section sections[] = {
-    {"Modbus_Read", "Modbus Read", false},
-    {"Modbus_Write", "Modbus Write", true},
-};
-
 } // namespace
 
-Result<std::vector<ModbusRequest>> Fill_Requests(pugi::xml_node root, QChar decimalMark)
+Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QChar decimalMark)
 {
     int total = 0;
-    for (const Section &section : sections) {
-        const pugi::xml_node rows = root.child(section.element);
-        if (!rows)
-            return missingSectionError(Modbus_Access_File, section.element, Editor);
-        total += elementCount(rows);
-    }
+    for (int g = 0; g < 2; ++g)
+        total += tableEnd(tables.grids[std::size_t(g)], tables.schema(g));
     if (total > Request_Slots) {
         return Error{QStringLiteral("%1: %2 requests do not fit the device's %3 request slots; "
                                     "remove requests in %4.")
-                         .arg(QLatin1StringView(Modbus_Access_File))
+                         .arg(QLatin1StringView(project_files::requests))
                          .arg(total)
                          .arg(Request_Slots)
-                         .arg(QLatin1StringView(Editor))};
+                         .arg(QLatin1StringView(accessEditorName(AccessFile::Requests)))};
     }
 
     std::vector<ModbusRequest> requests;
     requests.reserve(std::size_t(total));
-    for (const Section &section : sections) {
-        int r = 0;
-        for (pugi::xml_node node = root.child(section.element).first_child(); node; node = node.next_sibling()) {
-            if (node.type() != pugi::node_element)
-                continue;
-            ++r;
-            RowReader row(node, RowPlace{Modbus_Access_File, section.element, section.grid, Editor, GridRow{r}});
-            ModbusRequest request = readRequest(row, section.isWrite, decimalMark);
+    for (int g = 0; g < 2; ++g) {
+        const GridSchema &schema = tables.schema(g);
+        const CellTable &grid = tables.grids[std::size_t(g)];
+        const int end = tableEnd(grid, schema);
+        for (int r = 0; r < end; ++r) {
+            RowNumbers row(tables.file, schema, grid.rows[std::size_t(r)], GridRow{r + 1});
+            const ModbusRequest request = readRequest(row, schema.id, decimalMark);
             if (row.failure())
                 return *row.failure();
             requests.push_back(request);

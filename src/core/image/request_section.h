@@ -1,18 +1,15 @@
 #pragma once
 
+#include "core/access/row_numbers.h"
 #include "core/shell/result.h"
 
 #include <QByteArray>
 #include <QChar>
 
-#include <pugixml.hpp>
-
 #include <vector>
 
 // The Modbus TCP requests of ModbusTCPM_SetAccess.xml as the device gets
 // them: 1024 slots of 32 bytes, read requests first, then write requests.
-
-inline constexpr const char *Modbus_Access_File = "ModbusTCPM_SetAccess.xml";
 
 // Flag byte bits.
 inline constexpr quint8 Flag_Little_Endian = 0x01;  // only with float conversion
@@ -42,13 +39,14 @@ struct ModbusRequest {
     bool operator==(const ModbusRequest &) const = default;
 };
 
-// Reads Modbus_Read then Modbus_Write. A factor text is parsed with the
-// given decimal mark (a point is accepted as well as a comma either way).
-// Refuses a missing section, more than 1024 requests, a malformed
+// Takes the read grid, then the write grid, each up to its end. A factor
+// text is parsed with the given decimal mark (a point is accepted as well as
+// a comma either way). Refuses more than 1024 requests, a malformed
 // IP_Address, or a Slave_ID, NPoint, Address, PollTime, MaxError or
-// Position that is not an integer, naming the row; a Bit that is not an
-// integer is 0, a missing Port 502, a missing Endian "Little".
-Result<std::vector<ModbusRequest>> Fill_Requests(pugi::xml_node root, QChar decimalMark);
+// Position that is not an integer, naming the row; a Bit or Port that is not
+// an integer is 0 or 502. (A missing Port or Endian was read as "502" and
+// "Little".)
+Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QChar decimalMark);
 
 // The flag byte sits at slot byte 29 in the base family's table, at 28 in
 // the K64 and ESP32 families'.

@@ -177,31 +177,7 @@ Status Compile_XML_Parameter(const UpdateJob &job, const QString &path)
     return writeFileAtomically(path, serializeUpdateJob(job));
 }
 
-QString Ipv4Octets::dotted() const
-{
-    return QStringLiteral("%1.%2.%3.%4").arg(values[0]).arg(values[1]).arg(values[2]).arg(values[3]);
-}
-
 std::optional<Ipv4Octets> Valid_IP(const QString &text)
 {
-    Ipv4Octets octets;
-    QString rest = text.trimmed();
-    for (int i = 0; i < 4; ++i) {
-        QString octet;
-        if (i < 3) {
-            const qsizetype dot = rest.indexOf(u'.');
-            if (dot < 0)
-                return std::nullopt;
-            octet = rest.left(dot).trimmed();
-            rest = rest.mid(dot + 1).trimmed();
-        } else {
-            octet = rest;
-        }
-        const std::optional<int> value = parseInteger(octet);
-        if (!value || *value < 0 || *value > 255)
-            return std::nullopt;
-        octets.texts[std::size_t(i)] = octet;
-        octets.values[std::size_t(i)] = quint8(*value);
-    }
-    return octets;
+    return parseIpv4(text, Ipv4Rule{.blanksAroundOctets = true, .octetRangeChecked = true});
 }

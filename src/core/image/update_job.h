@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/ipv4.h"
 #include "core/shell/result.h"
 
 #include <QByteArray>
@@ -36,13 +37,6 @@ QByteArray serializeUpdateJob(const UpdateJob &job);
 // Writes the job atomically, replacing an earlier one.
 Status Compile_XML_Parameter(const UpdateJob &job, const QString &path);
 
-// A dotted address split into its four octets: texts trimmed as they stood,
-// values 0..255. Empty when the text is not such an address.
-struct Ipv4Octets {
-    std::array<QString, 4> texts;
-    std::array<quint8, 4> values{};
-
-    // The canonical dotted form of the values ("010" is written "10").
-    QString dotted() const;
-};
+// The update dialog's address rule: blanks around the whole text and
+// around each octet are allowed, each octet 0..255.
 std::optional<Ipv4Octets> Valid_IP(const QString &text);

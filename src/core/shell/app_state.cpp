@@ -1,8 +1,7 @@
 #include "core/shell/app_state.h"
 
 #include "core/shell/configurations.h"
-#include "core/shell/integer_parse.h"
-#include "core/shell/xml_file.h"
+#include "core/shell/project_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,17 +40,8 @@ void openProject(AppState &state, const QString &name)
 
 void Set_Files(AppState &state)
 {
-    state.fileParGen = state.pathProject + QStringLiteral("/ParGen.xml");
-    state.fileModbusAccess = state.pathProject + QStringLiteral("/ModbusTCPM_SetAccess.xml");
-    state.fileBacnetAccess = state.pathProject + QStringLiteral("/ModbusTCPM_BACnet_SetAccess.xml");
-}
-
-int Get_Type_BACnet(const QString &fileParGen)
-{
-    if (!QFileInfo(fileParGen).isFile())
-        return 0;
-    const Result<XmlDocument> doc = loadXmlFile(fileParGen);
-    if (!doc)
-        return 0;
-    return parseIntegerOr(childText(rootElement(**doc), "BACnet_Type"), 0);
+    const auto inProject = [&](const char *name) { return state.pathProject + u'/' + QLatin1StringView(name); };
+    state.fileParGen = inProject(project_files::communication);
+    state.fileModbusAccess = inProject(project_files::requests);
+    state.fileBacnetAccess = inProject(project_files::objects);
 }

@@ -37,6 +37,3 @@ void openProject(AppState &state, const QString &name);
 
 // File paths of the open configuration; set even when none is open.
 void Set_Files(AppState &state);
-
-// BACnet_Type of a ParGen.xml: 0 when the file, the element or an integer is missing.
-int Get_Type_BACnet(const QString &fileParGen);

@@ -19,6 +19,11 @@ struct CatalogueMessage {
         pieces.append(Piece(value));
         return *this;
     }
+    CatalogueMessage &appendEntry(int number)
+    {
+        pieces.append(Piece(number));
+        return *this;
+    }
 
     QString text(const TextCatalogue &catalogue) const;
     // The entry numbers it is built from, in order.

@@ -2,6 +2,7 @@
 
 #include "gui/shell/about_dialog.h"
 #include "core/access/ede_export.h"
+#include "core/communication/par_gen_record.h"
 #include "gui/communication/tf_par_gen.h"
 #include "core/image/bank_images.h"
 #include "core/image/pinger.h"

@@ -192,10 +192,9 @@ void TestEdeExport::wholeFile()
 void TestEdeExport::instancesPerType()
 {
     // Each type counts on its own, through the read table into the write
-    // table; a row of unknown type takes no instance and needs no other
-    // attribute.
+    // table; a row of unknown type takes no instance.
     const QByteArray objects = objectFile(row("Analog Value", "a") + row("Analog Input", "b") + row("Analog Value", "c")
-                                              + row("Bit String Value", "d") + "<row Data_Type=\"Analog Inputs\"/>"
+                                              + row("Bit String Value", "d") + row("Analog Inputs", "x")
                                               + row("Binary Value", "e"),
                                           row("Analog Value", "f") + row("Bit String Value", "g")
                                               + row("Binary Value", "h"));
@@ -351,7 +350,7 @@ void TestEdeExport::refusals_data()
         << ip << objectFile(row("Analog Input", "a") + "<row Eng_Unit=\"1\" Mnemonic=\"b\"/>", {})
         << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Read row 2: Data_Type is missing";
     QTest::newRow("row without Mnemonic")
-        << ip << objectFile({}, row("Analog Out", "a") + "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\"/>")
+        << ip << objectFile({}, row("Analog Out", "a") + "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\"/>")
         << "ModbusTCPM_BACnet_SetAccess.xml, BACnet_in_Write row 2: Mnemonic is missing";
     QTest::newRow("row without Eng_Unit")
         << ip << objectFile("<row Data_Type=\"Analog Input\" Mnemonic=\"a\"/>", {})
@@ -435,10 +434,10 @@ void TestEdeExport::deviceSlots()
     QFETCH(QString, refusal);
 
     // Bit String Value takes a slot of the device too; rows of unknown type take none.
-    QByteArray readRows = "<row Data_Type=\"Analog Inputs\"/>";
+    QByteArray readRows;
     for (int i = 0; i < readObjects; ++i)
         readRows += row(i % 2 ? "Bit String Value" : "Analog Input", "r");
-    QByteArray writeRows;
+    QByteArray writeRows = row("Analog Inputs", "x");
     for (int i = 0; i < writeObjects; ++i)
         writeRows += row("Analog Out", "w");
 

@@ -5,6 +5,7 @@
 
 #include "test_support.h"
 
+#include "core/access/access_tables.h"
 #include "core/shell/xml_file.h"
 
 #include <QByteArray>
@@ -74,6 +75,16 @@ struct ParsedXml {
     XmlDocument doc;
     pugi::xml_node root;
 };
+
+// An access file read as the editors read it; a file that stopped loading
+// or left rows out gives that error.
+inline Result<AccessTables> tablesOf(const QByteArray &xml, const AccessTables &blank)
+{
+    const TableLoad load = readAccessTables(xml, blank);
+    if (const Status incomplete = load.incompleteness())
+        return *incomplete;
+    return load.tables;
+}
 
 inline ParsedXml parse(const QByteArray &xml)
 {

@@ -282,7 +282,7 @@ void TestBankImages::longObjectNames()
     QTemporaryDir dir;
     const QByteArray name32(32, 'L');
     writeProject(dir.path(), "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>",
-                 objectFile(objectRows(1023, name32)), QByteArray());
+                 objectFile(objectRows(1000, name32), objectRows(23, name32)), QByteArray());
     const BankImages b = compile(dir.path());
 
     const struct {
@@ -293,7 +293,9 @@ void TestBankImages::longObjectNames()
     for (const auto &s : sections) {
         const int names = s.section + 0x3FF0;
         // Multi State Input rows (odd) come before Analog Value rows (even);
-        // slot 1022, the last one written, holds the last Analog Value.
+        // slot 511 holds the last Multi State Input (write row 23, numbered
+        // after the 1000 read rows), slot 1022, the last one written, the last
+        // Analog Value.
         QCOMPARE(u16(s.bytes, s.section + 511 * 16 + 12), 1023);
         QCOMPARE(u16(s.bytes, s.section + 1022 * 16 + 12), 1022);
         QCOMPARE(u8(s.bytes, names), 0);
@@ -341,8 +343,10 @@ void TestBankImages::refusalsLeaveBanksUntouched_data()
                                    << "BACnet_in_Write row 1: Length is not an integer";
     QTest::newRow("too many requests") << "ModbusTCPM_SetAccess.xml" << requestFile(requestRows(1025))
                                        << "1025 requests do not fit";
-    QTest::newRow("too many objects") << "ModbusTCPM_BACnet_SetAccess.xml" << objectFile(objectRows(2048, "n"))
+    QTest::newRow("too many objects") << "ModbusTCPM_BACnet_SetAccess.xml" << objectFile(objectRows(2000, "n"), objectRows(48, "n"))
                                       << "2048 objects do not fit the device's 2047 object slots";
+    QTest::newRow("rows beyond the grid") << "ModbusTCPM_SetAccess.xml" << requestFile(requestRows(2001))
+                                          << "1 rows stand beyond the 2000 rows";
     QTest::newRow("ParGen not well-formed") << "ParGen.xml" << QByteArray("<Par_Gen><BACnet_IP1>1</Par_Gen>")
                                             << "ParGen.xml is not a well-formed XML file";
     QTest::newRow("requests not well-formed") << "ModbusTCPM_SetAccess.xml"

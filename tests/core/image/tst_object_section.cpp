@@ -9,9 +9,17 @@ using namespace imagetest;
 
 namespace {
 
-std::vector<BacnetObject> objectsOf(const QByteArray &file)
+Result<std::vector<BacnetObject>> readObjects(const QByteArray &file, bool longNames = false)
 {
-    Result<std::vector<BacnetObject>> objects = readBacnetObjects(parse(file).root);
+    const Result<AccessTables> tables = tablesOf(file, blankObjectTables(longNames));
+    if (!tables)
+        return tables.error();
+    return readBacnetObjects(*tables);
+}
+
+std::vector<BacnetObject> objectsOf(const QByteArray &file, bool longNames = false)
+{
+    Result<std::vector<BacnetObject>> objects = readObjects(file, longNames);
     if (!objects)
         qFatal("%s", qPrintable(objects.error().message));
     return *objects;
@@ -214,7 +222,7 @@ void TestObjectSection::refusals()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
-    const Result<std::vector<BacnetObject>> objects = readBacnetObjects(parse(file).root);
+    const Result<std::vector<BacnetObject>> objects = readObjects(file);
     QVERIFY(!objects.ok());
     QVERIFY2(objects.error().message.contains(message), qPrintable(objects.error().message));
 }
@@ -240,7 +248,10 @@ void TestObjectSection::capacity()
 
     // Longest names, so the name area is as full as it gets.
     const QByteArray name = longNames ? QByteArray(32, 'n') : QByteArray(16, 'n');
-    const std::vector<BacnetObject> objects = objectsOf(objectFile(rows(count, "Accumulator", name)));
+    // The read grid full, the rest in the write grid.
+    const int readRows = std::min(count, longNames ? 1000 : 2000);
+    const std::vector<BacnetObject> objects = objectsOf(
+        objectFile(rows(readRows, "Accumulator", name), rows(count - readRows, "Accumulator", name)), longNames);
     const Result<ObjectSection> section = Fill_Objects(objects, image::K64_Object_Table_Address, longNames, kind);
     QCOMPARE(section.ok(), fits);
     if (fits) {

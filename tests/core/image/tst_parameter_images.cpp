@@ -29,7 +29,7 @@ Parameters parametersOf(const QByteArray &document)
 {
     if (document.isNull())
         return Reset_Parameters();
-    return Read_Parameters(parse(document).root);
+    return Read_Parameters(ParGenRecord::fromRoot(parse(document).root));
 }
 
 QByteArray imageOf(const Parameters &p, Image which)

@@ -15,7 +15,10 @@ namespace {
 
 Result<std::vector<ModbusRequest>> requestsOf(const QByteArray &file, QChar mark = u'.')
 {
-    return Fill_Requests(parse(file).root, mark);
+    const Result<AccessTables> tables = tablesOf(file, blankRequestTables());
+    if (!tables)
+        return tables.error();
+    return Fill_Requests(*tables, mark);
 }
 
 // The first slot of a file holding one row, in the given layout.
@@ -166,7 +169,6 @@ void TestRequestSection::slotFields_data()
     row("bit 300", false, "Bit=300", 2, 2, 300);
     row("empty bit", false, "Bit=", 2, 2, 0);
     row("bit letters", false, "Bit=x", 2, 2, 0);
-    row("missing bit", false, "Bit", 2, 2, 0);
     row("poll time", false, "PollTime=100000000", 4, 4, 100000000);
     row("slave id", false, "Slave_ID=247", 8, 1, 247);
     row("slave id 300", false, "Slave_ID=300", 8, 1, 44);
@@ -327,6 +329,8 @@ void TestRequestSection::refusals_data()
     QTest::newRow("Address") << requestFile(requestRow(false, "Address=0x10")) << "Address is not an integer";
     QTest::newRow("PollTime") << requestFile({}, requestRow(true, "PollTime=1 000")) << "Modbus_Write row 1: PollTime";
     QTest::newRow("MaxError missing") << requestFile(requestRow(false, "MaxError")) << "MaxError is missing";
+    // The editors read Start Bit as a required attribute; only its text may be empty.
+    QTest::newRow("Bit missing") << requestFile(requestRow(false, "Bit")) << "Modbus_Read row 1: Bit is missing";
     QTest::newRow("section missing") << QByteArray("<BACnet_to_Modbus><Modbus_Read/></BACnet_to_Modbus>")
                                      << "ModbusTCPM_SetAccess.xml: the section Modbus_Write is missing";
 }

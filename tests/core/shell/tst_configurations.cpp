@@ -23,8 +23,6 @@ private slots:
     void startUpReopensRememberedConfiguration_data();
     void startUpReopensRememberedConfiguration();
     void openProjectSetsPaths();
-    void bacnetType_data();
-    void bacnetType();
 };
 
 void TestConfigurations::create_data()
@@ -147,30 +145,6 @@ void TestConfigurations::openProjectSetsPaths()
     openProject(s, "");
     QVERIFY(!s.hasProject());
     QCOMPARE(s.fileParGen, QStringLiteral("/ParGen.xml"));
-}
-
-void TestConfigurations::bacnetType_data()
-{
-    QTest::addColumn<QByteArray>("xml");  // empty: no file
-    QTest::addColumn<int>("type");
-    QTest::newRow("no file") << QByteArray() << 0;
-    QTest::newRow("MS/TP") << QByteArray("<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>") << 1;
-    QTest::newRow("declaration first") << QByteArray("<?xml version=\"1.0\"?><Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>") << 1;
-    QTest::newRow("missing element") << QByteArray("<Par_Gen/>") << 0;
-    QTest::newRow("not an integer") << QByteArray("<Par_Gen><BACnet_Type>one</BACnet_Type></Par_Gen>") << 0;
-    QTest::newRow("nested deeper is not read") << QByteArray("<Par_Gen><X><BACnet_Type>1</BACnet_Type></X></Par_Gen>") << 0;
-    QTest::newRow("not well-formed") << QByteArray("<Par_Gen><BACnet_Type>1") << 0;
-}
-
-void TestConfigurations::bacnetType()
-{
-    QFETCH(QByteArray, xml);
-    QFETCH(int, type);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("ParGen.xml");
-    if (!xml.isEmpty())
-        writeFile(path, xml);
-    QCOMPARE(Get_Type_BACnet(path), type);
 }
 
 QTEST_GUILESS_MAIN(TestConfigurations)

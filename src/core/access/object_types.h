@@ -1,16 +1,15 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
-
-#include <pugixml.hpp>
 
 #include <array>
 #include <optional>
 
 // The BACnet object types the device knows, numbered 1 to 20 in the order
-// in which the object table groups its slots. Type 20 ("BIT STRING VALUE")
-// exists only in the base family's table.
-namespace image {
+// in which the device image groups its object slots. Type 20 ("BIT STRING
+// VALUE") exists only in the base family's table. The object grids offer a
+// subset of them, each grid its own list.
 
 inline constexpr int Object_Type_Count = 20;
 inline constexpr int Family_Object_Type_Count = 19;
@@ -21,9 +20,10 @@ const std::array<const char *, Object_Type_Count> &objectTypeNames();
 
 // The type number of a Data_Type text (trimmed, any letter case).
 std::optional<int> objectTypeNumber(QStringView dataType);
-std::optional<int> objectTypeNumber(pugi::xml_attribute dataType);
 
 // Binary Input, Binary Out, Binary Value: one byte, addressed by bit.
 bool isBinaryObjectType(int type);
 
-} // namespace image
+// The items of the Data Type lists, as the grids show and the files store them.
+const QStringList &readObjectTypeItems();
+const QStringList &writeObjectTypeItems();

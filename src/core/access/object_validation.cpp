@@ -1,0 +1,221 @@
+#include "core/access/table_walk.h"
+
+#include "core/shell/comparable_text.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int Error_Row = 373;  // "Error row "
+constexpr int Too_Many_Objects = 1154;
+
+struct LengthRule {
+    const char *type;  // upper case
+    int low;
+    int high;
+    int entry;
+};
+
+// Read grid: the allowed Length of each type that has a rule.
+constexpr LengthRule readLengthRules[] = {
+    {"ANALOG INPUT", 1, 4, 1028},       {"POSITIVE INTEGER VALUE", 1, 4, 1029}, {"LARGE ANALOG VALUE", 1, 8, 1030},
+    {"ANALOG VALUE", 1, 4, 1031},       {"MULTI STATE INPUT", 1, 4, 1032},      {"MULTI STATE VALUE", 1, 4, 1033},
+    {"LIFE SAFETY POINT", 1, 2, 1034},  {"LIFE SAFETY ZONE", 1, 2, 1035},       {"ACCESS DOOR", 1, 1, 1036},
+    {"ACCUMULATOR", 1, 4, 1037},        {"INTEGER VALUE", 1, 4, 2544},          {"OCTET STRING", 1, 50, 2545},
+    {"BIT STRING VALUE", 1, 120, 2340},
+};
+
+struct FixedLength {
+    const char *type;
+    int length;
+};
+
+constexpr FixedLength writeFixedLengths[] = {
+    {"ANALOG OUT", 4},    {"ANALOG VALUE", 4}, {"POSITIVE INTEGER VALUE", 4}, {"INTEGER VALUE", 4},
+    {"MULTI STATE OUTPUT", 4}, {"MULTI STATE VALUE", 4}, {"BINARY OUT", 1},   {"BINARY VALUE", 1},
+    {"ACCESS DOOR", 1},   {"LARGE ANALOG VALUE", 8}, {"OCTET STRING", -1},
+};
+
+bool isType(const QString &text, const char *upper)
+{
+    return comparableEquals(text, QLatin1StringView(upper));
+}
+
+void checkReadObject(int r, const QStringList &cells, FailureCollector &failures)
+{
+    namespace col = object_column;
+    const auto fail = [&](int column, int entry, const QString &value = {}) {
+        failures.add(GridId::BacnetRead, r, column, Error_Row, entry, value);
+    };
+    const QString &type = cells[col::DataType];
+    if (!isListItem(ListItems::ReadObjectTypes, type)) {
+        fail(col::DataType, 2546);
+        return;
+    }
+    if (!inRange(cellInteger(cells, col::EngUnit), 0, 65535))
+        fail(col::EngUnit, 374);
+    const int position = cellInteger(cells, col::Position);
+    const bool positionOk = inRange(position, 0, Data_Area_Size - 1);
+    if (!positionOk)
+        fail(col::Position, 375, QString::number(Data_Area_Size - 1));
+
+    if (isType(type, "BINARY INPUT") || isType(type, "BINARY VALUE")) {
+        if (!inRange(cellInteger(cells, col::StartBit), 0, 7))
+            fail(col::StartBit, 376);
+        return;  // one byte, at Position
+    }
+    const int length = parseIntegerOr(cells[col::Length], 0);
+    bool lengthOk = true;
+    for (const LengthRule &rule : readLengthRules) {
+        if (isType(type, rule.type)) {
+            lengthOk = inRange(length, rule.low, rule.high);
+            if (!lengthOk)
+                fail(col::Length, rule.entry);
+            break;
+        }
+    }
+    if (positionOk && lengthOk && qint64(position) + length - 1 >= Data_Area_Size)
+        fail(col::Length, 377);
+}
+
+void checkWriteObject(int r, const QStringList &cells, FailureCollector &failures)
+{
+    namespace col = object_column;
+    const auto fail = [&](int column, int entry, const QString &value = {}) {
+        failures.add(GridId::BacnetWrite, r, column, Error_Row, entry, value);
+    };
+    const QString &type = cells[col::DataType];
+    if (!isListItem(ListItems::WriteObjectTypes, type)) {
+        fail(col::DataType, 2547);
+        return;
+    }
+    if (!inRange(cellInteger(cells, col::EngUnit), 0, 65535))
+        fail(col::EngUnit, 378);
+    const int position = cellInteger(cells, col::Position);
+    const bool positionOk = inRange(position, 0, Data_Area_Size - 1);
+    if (!positionOk)
+        fail(col::Position, 379, QString::number(Data_Area_Size - 1));
+    if ((isType(type, "BINARY OUT") || isType(type, "BINARY VALUE")) && !inRange(cellInteger(cells, col::StartBit), 0, 7))
+        fail(col::StartBit, 380);
+
+    const int length = cellInteger(cells, col::Length);
+    const int fixed = CheckLengthData(type);
+    bool lengthOk = true;
+    if (isType(type, "BIT STRING VALUE")) {
+        lengthOk = inRange(length, 1, 120);
+        if (!lengthOk)
+            fail(col::Length, 2341);
+    } else if (fixed == -1) {
+        lengthOk = inRange(length, 1, 50);
+        if (!lengthOk)
+            fail(col::Length, 1932);
+    } else if (length != fixed) {
+        lengthOk = false;
+        fail(col::Length, 1931, QString::number(fixed));
+    }
+    if (positionOk && lengthOk && qint64(position) + length - 1 >= Data_Area_Size)
+        fail(col::Length, 381);
+}
+
+} // namespace
+
+int CheckLengthData(const QString &bacnetObjectType)
+{
+    for (const FixedLength &f : writeFixedLengths) {
+        if (isType(bacnetObjectType, f.type))
+            return f.length;
+    }
+    return 0;
+}
+
+QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope)
+{
+    FailureCollector failures(scope);
+    const int limit = objectLimit(tables.longObjectNames);
+    int objects = 0;
+    GridId overflowGrid = GridId::BacnetRead;
+    int overflowRow = -1;
+    for (int g = 0; g < 2 && !failures.done(); ++g) {
+        const GridId grid = tables.gridId(g);
+        const bool isRead = grid == GridId::BacnetRead;
+        walkRows(tables, g, failures, Error_Row, isRead ? 2550 : 2551, [&](int r, const QStringList &cells) {
+            if (isRead)
+                checkReadObject(r, cells, failures);
+            else
+                checkWriteObject(r, cells, failures);
+            if (++objects == limit + 1) {
+                overflowGrid = grid;
+                overflowRow = r;
+            }
+        });
+    }
+    if (!failures.done() && objects > limit) {
+        CatalogueMessage message = CatalogueMessage::entry(Too_Many_Objects);
+        message.append(QString::number(limit));
+        failures.add(CellFailure{overflowGrid, GridRow{overflowRow + 1}, object_column::DataType, message});
+    }
+    return failures.take();
+}
+
+QList<NameWarning> objectNameWarnings(const AccessTables &tables)
+{
+    const int nameLimit = tables.longObjectNames ? 32 : 16;
+    QList<NameWarning> warnings;
+    struct Place {
+        GridId grid;
+        GridRow row;
+    };
+    QHash<QString, QList<Place>> byName;
+    QStringList order;  // names in first-seen order, for a stable report
+    for (int g = 0; g < 2; ++g) {
+        const GridSchema &schema = tables.schema(g);
+        const CellTable &grid = tables.grids[std::size_t(g)];
+        const int end = tableEnd(grid, schema);
+        for (int r = 0; r < end; ++r) {
+            if (keyIsEmpty(grid, schema, r))
+                continue;
+            const QString &name = grid.rows[std::size_t(r)][object_column::Mnemonic];
+            const GridRow row{r + 1};
+            const QString kept = name.left(nameLimit);
+            if (name.size() > nameLimit) {
+                warnings.append({NameWarning::TooLong, schema.id, row,
+                                 QStringLiteral("[%1] row %2: the name \"%3\" is longer than %4 characters; the "
+                                                "device keeps \"%5\"")
+                                     .arg(QLatin1StringView(schema.title))
+                                     .arg(row.value)
+                                     .arg(name)
+                                     .arg(nameLimit)
+                                     .arg(kept)});
+            }
+            QString shown;
+            bool beyondLatin1 = false;
+            for (QChar c : kept) {
+                beyondLatin1 = beyondLatin1 || c.unicode() > 0xFF;
+                shown.append(QChar(c.unicode() & 0xFF));
+            }
+            if (beyondLatin1) {
+                warnings.append({NameWarning::BeyondLatin1, schema.id, row,
+                                 QStringLiteral("[%1] row %2: the name \"%3\" has characters beyond Latin-1; the "
+                                                "device shows \"%4\"")
+                                     .arg(QLatin1StringView(schema.title))
+                                     .arg(row.value)
+                                     .arg(kept, shown)});
+            }
+            QList<Place> &places = byName[kept];
+            if (places.isEmpty())
+                order.append(kept);
+            places.append({schema.id, row});
+        }
+    }
+    for (const QString &name : order) {
+        const QList<Place> &places = byName[name];
+        if (places.size() < 2)
+            continue;
+        QStringList where;
+        for (const Place &p : places)
+            where.append(QStringLiteral("%1 row %2").arg(QLatin1StringView(gridSchema(p.grid).title)).arg(p.row.value));
+        warnings.append({NameWarning::Repeated, places.front().grid, places.front().row,
+                         QStringLiteral("the object name \"%1\" repeats: %2").arg(name, where.join(QStringLiteral(", ")))});
+    }
+    return warnings;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/access/access_tables.h"
+
+#include <QStringList>
+
+// Reads the cells of one table row as the device image needs them. A
+// required number that is not an integer is recorded with a message naming
+// the file, the section, the row and the attribute, and where to correct
+// it; the first such failure refuses the row.
+class RowNumbers {
+public:
+    RowNumbers(AccessFile file, const GridSchema &schema, const QStringList &cells, GridRow row)
+        : m_file(file), m_schema(schema), m_cells(cells), m_row(row)
+    {
+    }
+
+    const QString &text(int column) const { return m_cells[column]; }
+    // The cell as an integer; 0 and a recorded failure when it is not one.
+    int requiredInteger(int column);
+    int integerOr(int column, int fallback) const;
+    void fail(const QString &problem);
+
+    const Status &failure() const { return m_failure; }
+
+private:
+    AccessFile m_file;
+    const GridSchema &m_schema;
+    const QStringList &m_cells;
+    GridRow m_row;
+    Status m_failure;
+};

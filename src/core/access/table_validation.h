@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/access/access_tables.h"
+#include "core/shell/catalogue_message.h"
+
+#include <QList>
+
+#include <optional>
+
+// The OK check of the two table dialogs. Every failure names its grid, its
+// row as the grid counts it and its column, so a dialog can put the cursor
+// on the cell and mark every bad cell, and tessiva-cli can list them all.
+
+struct CellFailure {
+    GridId grid;
+    GridRow row;
+    int column;  // data column (0 is the first after the row numbers)
+    CatalogueMessage message;
+
+    bool operator==(const CellFailure &) const = default;
+};
+
+enum class FailureScope { FirstOnly, All };
+
+// Request tables: the read grid, then the write grid, row by row; then the
+// number of requests against the device's 1024 slots. With FirstOnly the
+// walk stops at the first failure: the one message the dialog shows.
+// Factors are parsed with the given decimal mark (either mark is accepted).
+QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope scope, QChar decimalMark);
+
+// Object tables: the read grid, then the write grid; then the number of
+// objects against the limit (1000 with long object names, else 2000).
+QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope);
+
+// Check_IP_Address: true when the text is NOT a valid address: four parts
+// cut at the first three points, each an integer 0..255, no blanks.
+bool Check_IP_Address(const QString &ipAddress);
+
+// The fixed Length of a write-grid object type; -1 where it varies
+// ("Octet String") and 0 for a type with no rule.
+int CheckLengthData(const QString &bacnetObjectType);
+
+// Object names that the device would not show as typed, as warnings that never
+// block saving: names repeated after the cut to the device's length, names
+// longer than the device keeps, characters beyond Latin-1.
+struct NameWarning {
+    enum Kind { Repeated, TooLong, BeyondLatin1 } kind;
+    GridId grid;
+    GridRow row;
+    QString text;  // in words, naming the name and what the device keeps
+
+    bool operator==(const NameWarning &) const = default;
+};
+QList<NameWarning> objectNameWarnings(const AccessTables &tables);
