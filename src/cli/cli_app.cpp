@@ -37,6 +37,7 @@ QString usageText()
         "  job PROJECT_DIR --ip A.B.C.D [--bacnet-type N] [--firmware] [--read-firmware]\n"
         "                         [--conf] [--read-conf] [-o FILE]\n"
         "                         write the update job file\n"
+        "An OUTPUT or FILE of - is standard output.\n"
         "\n"
         "Options:\n"
         "  --program-dir DIR      the program folder (MASTER, PROJECTS, LANGUAGE);\n"

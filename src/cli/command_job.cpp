@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
 
 #include "core/image/bank_images.h"
 #include "core/communication/par_gen_record.h"
@@ -84,6 +85,11 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
         io.err << "tessiva-cli: " << QDir::toNativeSeparators(a.projectDir) << " is not a project folder\n";
         return ExitRefused;
     }
+    const QString output = a.output.isEmpty() ? updateJobPath(state.dirProgram) : a.output;
+    if (const Status refused = refuseProjectFile(a.projectDir, output)) {
+        io.err << "tessiva-cli: " << refused->message << '\n';
+        return ExitRefused;
+    }
     const std::optional<Ipv4Octets> ip = Valid_IP(a.ip);
     if (!ip) {
         QString language = readSettings(state.settingsFile()).currentLanguage;
@@ -112,11 +118,5 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
 
     const UpdateJob job{ip->dotted(), a.bacnetType.value_or(Get_Type_BACnet(project.fileParGen)), a.choices,
                         QFileInfo(state.dirMaster).absoluteFilePath(), project.pathProject};
-    const QString output = a.output.isEmpty() ? updateJobPath(state.dirProgram) : a.output;
-    if (const Status failed = Compile_XML_Parameter(job, output)) {
-        io.err << "tessiva-cli: " << failed->message << '\n';
-        return ExitRefused;
-    }
-    io.out << QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()) << '\n';
-    return ExitOk;
+    return writeOutput(output, serializeUpdateJob(job), io);
 }

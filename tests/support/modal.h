@@ -10,12 +10,18 @@
 // actions must end the dialog (accept, reject or a button click).
 inline void whenShown(QDialog *dialog, std::function<void()> actions)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [dialog, actions, poll] {
-        if (dialog->isVisible())
-            actions();
-        else
-            QTimer::singleShot(5, *poll);
+    // Each timer holds its own copy of the poll, so nothing keeps it alive
+    // after it ran; the dialog as context stops the polling if it goes away.
+    struct Poll {
+        QDialog *dialog;
+        std::function<void()> actions;
+        void operator()() const
+        {
+            if (dialog->isVisible())
+                actions();
+            else
+                QTimer::singleShot(5, dialog, *this);
+        }
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, dialog, Poll{dialog, std::move(actions)});
 }

@@ -20,8 +20,9 @@ struct Settings {
 QString settingsFilePath(const QString &dirProgram);
 
 // Reads the settings file. Each value is read on its own: a missing element
-// keeps its default, a flag is set only by the text "1". A missing file or
-// one that is not well-formed gives all defaults, so the program always starts.
+// keeps its default, a flag is set only by the text "1". A file that is
+// missing or cannot be read (not well-formed, not UTF-8, not a regular file)
+// gives all defaults, so the program always starts.
 Settings readSettings(const QString &path);
 
 // Rewrites the file whole, atomically, in the fixed element order.

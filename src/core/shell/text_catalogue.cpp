@@ -1,5 +1,6 @@
 #include "core/shell/text_catalogue.h"
 
+#include "core/shell/file_io.h"
 #include "core/shell/integer_parse.h"
 #include "core/shell/windows_1252.h"
 
@@ -97,10 +98,10 @@ bool TextCatalogue::Apply_Language_File(const QString &path)
     // A language file holds at most 2600 short lines; anything far larger is
     // not one and is not read into memory.
     constexpr qint64 Max_Language_File_Size = qint64(16) * 1024 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Language_File_Size)
+    const Result<QByteArray> bytes = readRegularFile(path, Max_Language_File_Size);
+    if (!bytes)
         return false;
-    applyLines(m_texts, decodeLanguageFile(file.readAll()));
+    applyLines(m_texts, decodeLanguageFile(*bytes));
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
 
     // Empties the catalogue and puts back the built-in English texts.
     void Load_Default_Texts();
-    // Overlays the entries of one language file. False when it cannot be read
-    // or is far too large to be a language file.
+    // Overlays the entries of one language file. False when it cannot be
+    // read, is not a regular file or is far too large to be a language file.
     bool Apply_Language_File(const QString &path);
     void Apply_Language_Text(const QString &content);
 

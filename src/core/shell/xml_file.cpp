@@ -1,9 +1,6 @@
 #include "core/shell/xml_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-
 
 namespace {
 
@@ -22,6 +19,47 @@ std::pair<int, int> lineAndColumn(const QByteArray &bytes, qsizetype offset)
         }
     }
     return {line, column};
+}
+
+// Offset of the first byte that starts no well-formed UTF-8 sequence (no
+// overlong forms, no surrogates, nothing above U+10FFFF); -1 when there is none.
+qsizetype firstInvalidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Sequence length and the range of its second byte, which rules out
+        // overlong forms, surrogates and code points above U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (size - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
 }
 
 struct ByteArrayWriter : pugi::xml_writer {
@@ -47,19 +85,26 @@ Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameFor
                          .arg(line)
                          .arg(column)};
     }
+    // Such bytes would reach the program as U+FFFD, and saving would change them.
+    if (parsed.encoding == pugi::encoding_utf8) {
+        if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0) {
+            const auto [line, column] = lineAndColumn(bytes, bad);
+            return Error{QStringLiteral("%1 holds bytes that are not UTF-8 text at line %2, column %3; correct the "
+                                        "text there in an editor that saves UTF-8.")
+                             .arg(QDir::toNativeSeparators(nameForMessages))
+                             .arg(line)
+                             .arg(column)};
+        }
+    }
     return XmlDocument(std::move(doc));
 }
 
 Result<XmlDocument> loadXmlFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("Cannot read %1: %2.").arg(QDir::toNativeSeparators(path), file.errorString())};
-    if (file.size() > Max_Xml_File_Size)
-        return Error{QStringLiteral("%1 is too large (%2 MB) to be a file of this program.")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(file.size() / (1024 * 1024))};
-    return loadXmlBytes(file.readAll(), path);
+    const Result<QByteArray> bytes = readRegularFile(path, Max_Xml_File_Size);
+    if (!bytes)
+        return bytes.error();
+    return loadXmlBytes(*bytes, path);
 }
 
 pugi::xml_node rootElement(const pugi::xml_document &doc)
@@ -99,22 +144,6 @@ QByteArray serializeXml(const pugi::xml_document &doc)
     ByteArrayWriter writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
-}
-
-Status writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("Cannot write %1: %2.").arg(QDir::toNativeSeparators(path), file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return Error{QStringLiteral("Cannot write %1: %2.").arg(QDir::toNativeSeparators(path), reason)};
-    }
-    if (!file.commit())
-        return Error{QStringLiteral("Cannot write %1: %2.").arg(QDir::toNativeSeparators(path), file.errorString())};
-    return std::nullopt;
 }
 
 Status saveXmlFile(const pugi::xml_document &doc, const QString &path)

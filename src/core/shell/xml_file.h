@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/file_io.h"
 #include "core/shell/result.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 #include <memory>
 
 // Every XML file of the program goes through these helpers: pugixml reads
-// and writes, QSaveFile makes each write atomic.
+// and writes, AtomicFile makes each write atomic.
 
 // A parsed document. Held by pointer since pugi::xml_document cannot move.
 using XmlDocument = std::unique_ptr<pugi::xml_document>;
@@ -19,8 +20,9 @@ using XmlDocument = std::unique_ptr<pugi::xml_document>;
 inline constexpr qint64 Max_Xml_File_Size = qint64(64) * 1024 * 1024;
 
 // Loads a file. A missing file is an error too; callers that take defaults
-// for it test for existence first. A file that is not well-formed gives its
-// parser message with line and column.
+// for it test for existence first. A file that is not well-formed, or UTF-8
+// text with bytes that form no character (saving it back would change them),
+// gives a message with line and column. Only regular files are read.
 Result<XmlDocument> loadXmlFile(const QString &path);
 Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameForMessages);
 
@@ -39,6 +41,5 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const 
 // Serialises without declaration and without indentation, in UTF-8.
 QByteArray serializeXml(const pugi::xml_document &doc);
 
-// Writes bytes atomically: the old file stays whole when anything fails.
-Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Writes atomically through writeFileAtomically (core/shell/file_io.h).
 Status saveXmlFile(const pugi::xml_document &doc, const QString &path);

@@ -1,4 +1,5 @@
 #include "core/shell/settings.h"
+#include "special_files.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -18,7 +19,12 @@ private slots:
     void writeOrderAndRoundTrip();
     void nonAsciiLanguageSurvives();
     void failedWriteIsReportedAndKeepsOldFile();
+    void whatIsNotARegularFileGivesDefaults_data();
+    void whatIsNotARegularFileGivesDefaults();
 };
+
+using testsupport::SpecialFile;
+Q_DECLARE_METATYPE(SpecialFile)
 
 void TestSettings::missingFileGivesDefaults()
 {
@@ -78,6 +84,8 @@ void TestSettings::read_data()
     QTest::newRow("not well-formed") << QByteArray("<Conf_Settings><lastproj>") << Settings{};
     QTest::newRow("empty file") << QByteArray() << Settings{};
     QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe garbage", 12) << Settings{};
+    QTest::newRow("not UTF-8")
+        << QByteArray("<Conf_Settings><lastlang><language>Fran\xE7" "ais</language></lastlang></Conf_Settings>") << Settings{};
 }
 
 void TestSettings::read()
@@ -138,6 +146,25 @@ void TestSettings::failedWriteIsReportedAndKeepsOldFile()
 
     const Status noFolder = Save_Setting(Settings{}, dir.path() + "/missing/Tessiva.xml");
     QVERIFY(noFolder.has_value());
+}
+
+void TestSettings::whatIsNotARegularFileGivesDefaults_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::newRow("FIFO") << SpecialFile::Fifo;
+    QTest::newRow("link to /dev/zero") << SpecialFile::ZeroDeviceLink;
+    QTest::newRow("dangling link") << SpecialFile::DanglingLink;
+}
+
+void TestSettings::whatIsNotARegularFileGivesDefaults()
+{
+    QFETCH(SpecialFile, kind);
+    const testsupport::SpecialFileInFolder special(kind, "Tessiva.xml");
+    QVERIFY(special.made);
+    const std::optional<QString> result = testsupport::readWithin(
+        [&] { return readSettings(special.path) == Settings{} ? QStringLiteral("defaults") : QStringLiteral("other"); },
+        special.path);
+    QCOMPARE(result.value_or(QStringLiteral("the read waited for a writer")), QStringLiteral("defaults"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

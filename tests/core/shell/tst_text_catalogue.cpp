@@ -1,4 +1,5 @@
 #include "core/shell/text_catalogue.h"
+#include "special_files.h"
 #include "test_support.h"
 
 #include <QStringEncoder>
@@ -23,8 +24,13 @@ private slots:
     void encodings_data();
     void encodings();
     void loadLanguageFallsBackToEnglish();
+    void languageFileMustBeARegularFile_data();
+    void languageFileMustBeARegularFile();
     void shippedEnglishFileEqualsBuiltIn();
 };
+
+using testsupport::SpecialFile;
+Q_DECLARE_METATYPE(SpecialFile)
 
 void TestTextCatalogue::builtInTable_data()
 {
@@ -145,6 +151,26 @@ void TestTextCatalogue::loadLanguageFallsBackToEnglish()
     language = "Klingon";
     Load_Language(c, dir.path(), language);
     QCOMPARE(c[0], QStringLiteral("Start"));
+}
+
+void TestTextCatalogue::languageFileMustBeARegularFile_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::newRow("FIFO") << SpecialFile::Fifo;
+    QTest::newRow("link to /dev/zero") << SpecialFile::ZeroDeviceLink;
+}
+
+void TestTextCatalogue::languageFileMustBeARegularFile()
+{
+    QFETCH(SpecialFile, kind);
+    const testsupport::SpecialFileInFolder special(kind, "Italian.lng");
+    QVERIFY(special.made);
+    TextCatalogue c;
+    const std::optional<QString> applied = testsupport::readWithin(
+        [&] { return c.Apply_Language_File(special.path) ? QStringLiteral("applied") : QStringLiteral("refused"); },
+        special.path);
+    QCOMPARE(applied.value_or(QStringLiteral("the read waited for a writer")), QStringLiteral("refused"));
+    QCOMPARE(c[0], QStringLiteral("Begin"));
 }
 
 void TestTextCatalogue::shippedEnglishFileEqualsBuiltIn()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cli/commands.h"
+
+#include "core/shell/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Where a command puts the file it makes: "-" names standard output,
+// anything else a file written atomically.
+
+// Refuses an output that is one of the project's own files (ParGen.xml and
+// the two access tables), compared after resolving links, "." and "..":
+// writing there would destroy the project the output was made from.
+Status refuseProjectFile(const QString &projectDir, const QString &output);
+
+// Writes the bytes to standard output for "-" (and nothing else there), or
+// to the file, printing its path. Returns the exit status; a failure is
+// printed on standard error.
+int writeOutput(const QString &output, const QByteArray &bytes, CliStreams io);
