@@ -20,6 +20,8 @@ struct CellTable {
     static CellTable blank(int rowCount, int columns);
     int rowCount() const { return int(rows.size()); }
     bool rowIsEmpty(int index) const;
+
+    bool operator==(const CellTable &) const = default;
 };
 
 // Inserts an empty row at `row`; the rows below move down by one and the
