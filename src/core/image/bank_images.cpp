@@ -3,13 +3,13 @@
 #include "core/image/image_layout.h"
 
 #include "core/shell/decimal.h"
+#include "core/shell/file_io.h"
 #include "core/shell/project_files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <memory>
+#include <vector>
 
 using namespace image;
 
@@ -112,25 +112,19 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
 Status Write_Banks(const BankImages &images, const QString &binDir)
 {
     const QDir dir(binDir);
-    const auto failure = [](const QString &path, const QString &reason, bool othersReplaced) {
-        return Error{QStringLiteral("Cannot write %1: %2. %3")
-                         .arg(QDir::toNativeSeparators(path), reason,
-                              othersReplaced ? QStringLiteral("Some bank files were already replaced; build again.")
-                                             : QStringLiteral("No bank file was changed."))};
-    };
-
     // Write every file out in full before replacing any of them; an
-    // uncommitted QSaveFile removes its temporary file.
-    std::vector<std::unique_ptr<QSaveFile>> pending;
+    // uncommitted file leaves its target alone.
+    std::vector<AtomicFile> pending;
     for (const BankFile &bank : bankFiles(images)) {
-        auto file = std::make_unique<QSaveFile>(dir.filePath(bank.name));
-        if (!file->open(QIODevice::WriteOnly) || file->write(bank.bytes) != bank.bytes.size() || !file->flush())
-            return failure(file->fileName(), file->errorString(), false);
-        pending.push_back(std::move(file));
+        pending.emplace_back(dir.filePath(bank.name));
+        if (const Status failed = pending.back().write(bank.bytes))
+            return Error{failed->message + QStringLiteral(" No bank file was changed.")};
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!pending[i]->commit())
-            return failure(pending[i]->fileName(), pending[i]->errorString(), i > 0);
+        if (const Status failed = pending[i].commit()) {
+            return Error{failed->message + (i > 0 ? QStringLiteral(" Some bank files were already replaced; build again.")
+                                                  : QStringLiteral(" No bank file was changed."))};
+        }
     }
     return std::nullopt;
 }
