@@ -7,28 +7,57 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <string>
 
 namespace {
 
 constexpr const char *Root_Element = "BACnet_to_Modbus";
 
-// Consecutive rows mostly repeat a column's text ("502", "N", a type), so
-// each column keeps its last text and shares it instead of converting again.
-struct ColumnCache {
-    std::string utf8;
-    QString text;
+// Cell texts repeat: numbers below 1439 (positions, bits, ids) and a
+// column's few values ("502", "N", a type). Sharing one QString for each
+// spares a conversion and an allocation per cell on a 2000-row file.
+class CellTexts {
+public:
+    CellTexts() : m_numbers(listItems(ListItems::Positions)) {}
 
-    const QString &text_of(const char *value)
+    const QString &textOf(const char *value)
     {
         const std::size_t n = std::strlen(value);
-        if (n != utf8.size() || std::memcmp(value, utf8.data(), n) != 0) {
-            utf8.assign(value, n);
-            text = QString::fromUtf8(value, qsizetype(n));
+        if (const QString *number = smallNumber(value, n))
+            return *number;
+        Recent &recent = m_recent[(n * 31 + (n ? std::size_t(value[0]) + std::size_t(value[n - 1]) : 0)) % m_recent.size()];
+        if (recent.utf8.size() != n || std::memcmp(recent.utf8.data(), value, n) != 0) {
+            recent.utf8.assign(value, n);
+            recent.text = QString::fromUtf8(value, qsizetype(n));
         }
-        return text;
+        return recent.text;
     }
+
+private:
+    struct Recent {
+        std::string utf8;
+        QString text;
+    };
+
+    // "0" .. "1438" as the Position lists hold them; "007" is no such text.
+    const QString *smallNumber(const char *value, std::size_t n) const
+    {
+        if (n == 0 || n > 4 || (n > 1 && value[0] == '0'))
+            return nullptr;
+        int number = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (value[i] < '0' || value[i] > '9')
+                return nullptr;
+            number = number * 10 + (value[i] - '0');
+        }
+        return number < m_numbers.size() ? &m_numbers[number] : nullptr;
+    }
+
+    const QStringList &m_numbers;
+    std::array<Recent, 8> m_recent;
 };
 
 // Fills grid rows from the section's row elements. Returns the stop, if any.
@@ -41,7 +70,9 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
                          .arg(QLatin1StringView(accessFileName(file)), QLatin1StringView(schema.section),
                               QLatin1StringView(accessEditorName(file)))};
     }
-    std::vector<ColumnCache> caches(schema.columns.size());
+    std::vector<CellTexts> caches(schema.columns.size());
+    const std::size_t columnCount = schema.columns.size();
+    std::array<const char *, 32> values{};  // per column; null when the row lacks it
     int r = 0;
     for (pugi::xml_node node = section.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element)
@@ -51,49 +82,116 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
         QStringList *cells = r <= grid.rowCount() ? &grid.rows[std::size_t(r - 1)] : nullptr;
         if (!cells)
             ++rowsLeftOut;
-        // Rows list their attributes in the schema's order, so searching on
-        // from the last one found finds each at once.
-        pugi::xml_attribute hint = node.first_attribute();
-        for (std::size_t c = 0; c < schema.columns.size(); ++c) {
-            const ColumnSpec &column = schema.columns[c];
-            QString text;
-            if (column.legacyAttribute) {
-                if (const pugi::xml_attribute legacy = node.attribute(column.legacyAttribute)) {
-                    if (cells)
-                        (*cells)[qsizetype(c)] = Scale_To_Factor(QString::fromUtf8(legacy.value()));
-                    continue;
-                }
+
+        // One pass over the row's attributes. They come in the schema's
+        // order, so the expected column is tried first.
+        values.fill(nullptr);
+        const char *legacy = nullptr;
+        std::size_t expected = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const char *name = a.name();
+            std::size_t c = expected < columnCount && std::strcmp(schema.columns[expected].attribute, name) == 0
+                                ? expected
+                                : columnCount;
+            for (std::size_t k = 0; c == columnCount && k < columnCount; ++k) {
+                if (std::strcmp(schema.columns[k].attribute, name) == 0)
+                    c = k;
+                else if (schema.columns[k].legacyAttribute && std::strcmp(schema.columns[k].legacyAttribute, name) == 0)
+                    legacy = legacy ? legacy : a.value();
             }
-            const pugi::xml_attribute a = node.attribute(column.attribute, hint);
-            if (a) {
-                hint = a;
-                if (cells)
-                    (*cells)[qsizetype(c)] = caches[c].text_of(a.value());
-            } else if (column.defaultText) {
-                if (cells)
-                    (*cells)[qsizetype(c)] = QString::fromLatin1(column.defaultText);
-            } else {
-                return rowError(file, schema, GridRow{r},
-                                QStringLiteral("%1 is missing").arg(QLatin1StringView(column.attribute)));
-            }
+            // The first of a repeated name counts, as a lookup by name finds it.
+            if (c < columnCount && !values[c])
+                values[c] = a.value();
+            expected = c + 1;
         }
+
+        // The row is built whole and then put in place; a row that stops
+        // keeps the cells before the missing one.
+        QStringList row;
+        row.resize(qsizetype(columnCount));
+        QString *out = row.data();
+        Status stop;
+        for (std::size_t c = 0; c < columnCount && !stop; ++c) {
+            const ColumnSpec &column = schema.columns[c];
+            // Files of older releases name a scale choice instead of a factor.
+            if (column.legacyAttribute && legacy) {
+                out[c] = Scale_To_Factor(QString::fromUtf8(legacy));
+                continue;
+            }
+            const char *value = values[c] ? values[c] : column.defaultText;
+            if (value)
+                out[c] = caches[c].textOf(value);
+            else
+                stop = rowError(file, schema, GridRow{r},
+                                QStringLiteral("%1 is missing").arg(QLatin1StringView(column.attribute)));
+        }
+        if (cells)
+            *cells = std::move(row);
+        if (stop)
+            return stop;
     }
     return std::nullopt;
 }
 
-// UTF-8 of a cell into a reused buffer: most cells are short ASCII texts.
-const char *utf8Of(const QString &text, std::string &buffer)
-{
-    buffer.clear();
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            buffer = text.toStdString();
-            return buffer.c_str();
+// The file's text is written directly, with pugixml's escaping of
+// attribute values (its serializer produces the same bytes, which the tests
+// hold it to): building a document of 70 000 attributes first costs twice
+// the time of the whole save.
+class XmlText {
+public:
+    explicit XmlText(qsizetype expectedSize) { m_bytes.reserve(std::size_t(expectedSize)); }
+
+    void raw(std::string_view text) { m_bytes.append(text); }
+
+    // An attribute value: &, <, " and control characters as references;
+    // text ends at a NUL, which XML cannot hold.
+    void escaped(const QString &text)
+    {
+        const QChar *chars = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c >= 0x80) {
+                escapedUtf8(QStringView(chars + i, n - i).toUtf8());
+                return;
+            }
+            if (!escapeAscii(char(c)))
+                return;
         }
-        buffer.push_back(char(c.unicode()));
     }
-    return buffer.c_str();
-}
+
+    QByteArray bytes() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
+
+private:
+    void escapedUtf8(const QByteArray &utf8)
+    {
+        for (char c : utf8) {
+            if (!escapeAscii(c))
+                return;
+        }
+    }
+
+    // False at a NUL.
+    bool escapeAscii(char c)
+    {
+        switch (c) {
+        case '\0': return false;
+        case '&': m_bytes.append("&amp;"); break;
+        case '<': m_bytes.append("&lt;"); break;
+        case '"': m_bytes.append("&quot;"); break;
+        default:
+            if (static_cast<unsigned char>(c) < 32) {
+                const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                m_bytes.append(reference, sizeof reference);
+            } else {
+                m_bytes.push_back(c);
+            }
+        }
+        return true;
+    }
+
+    std::string m_bytes;
+};
 
 } // namespace
 
@@ -207,23 +305,46 @@ TableLoad loadObjectTables(const QString &path, bool longObjectNames)
 
 QByteArray serializeAccessTables(const AccessTables &tables)
 {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child(Root_Element);
-    doc.append_child(pugi::node_comment).set_value(toUtf8(product::versionComment()).c_str());
-    std::string buffer;
+    qsizetype expectedSize = 256;
+    for (int i = 0; i < 2; ++i)
+        expectedSize += qsizetype(tableEnd(tables.grids[std::size_t(i)], tables.schema(i))) * 400;
+    XmlText xml(expectedSize);
+    xml.raw("<");
+    xml.raw(Root_Element);
+    xml.raw(">");
     for (int i = 0; i < 2; ++i) {
         const GridSchema &schema = tables.schema(i);
         const CellTable &grid = tables.grids[std::size_t(i)];
-        pugi::xml_node section = root.append_child(schema.section);
         const int end = tableEnd(grid, schema);
-        for (int r = 0; r < end; ++r) {
-            pugi::xml_node row = section.append_child("row");
-            const QStringList &cells = grid.rows[std::size_t(r)];
-            for (std::size_t c = 0; c < schema.columns.size(); ++c)
-                row.append_attribute(schema.columns[c].attribute).set_value(utf8Of(cells[qsizetype(c)], buffer));
+        xml.raw("<");
+        xml.raw(schema.section);
+        if (end == 0) {
+            xml.raw("/>");
+            continue;
         }
+        xml.raw(">");
+        for (int r = 0; r < end; ++r) {
+            xml.raw("<row");
+            const QStringList &cells = grid.rows[std::size_t(r)];
+            for (std::size_t c = 0; c < schema.columns.size(); ++c) {
+                xml.raw(" ");
+                xml.raw(schema.columns[c].attribute);
+                xml.raw("=\"");
+                xml.escaped(cells[qsizetype(c)]);
+                xml.raw("\"");
+            }
+            xml.raw("/>");
+        }
+        xml.raw("</");
+        xml.raw(schema.section);
+        xml.raw(">");
     }
-    return serializeXml(doc);
+    xml.raw("</");
+    xml.raw(Root_Element);
+    xml.raw("><!--");
+    xml.raw(toUtf8(product::versionComment()));
+    xml.raw("-->");
+    return xml.bytes();
 }
 
 Status saveAccessTables(const AccessTables &tables, const QString &path)

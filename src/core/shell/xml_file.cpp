@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Line and column of a byte offset, for parse messages.
@@ -28,6 +31,16 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
+        // Runs of ASCII, eight bytes at a time: most project files are all ASCII.
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const unsigned char lead = p[i];
         if (lead < 0x80) {
             ++i;
@@ -139,9 +152,10 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const 
     return n;
 }
 
-QByteArray serializeXml(const pugi::xml_document &doc)
+QByteArray serializeXml(const pugi::xml_document &doc, qsizetype expectedSize)
 {
     ByteArrayWriter writer;
+    writer.bytes.reserve(expectedSize);
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
 }

@@ -39,7 +39,8 @@ std::string toUtf8(const QString &text);
 pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const QString &text);
 
 // Serialises without declaration and without indentation, in UTF-8.
-QByteArray serializeXml(const pugi::xml_document &doc);
+// expectedSize reserves room up front, sparing large files their regrowth.
+QByteArray serializeXml(const pugi::xml_document &doc, qsizetype expectedSize = 0);
 
 // Writes atomically through writeFileAtomically (core/shell/file_io.h).
 Status saveXmlFile(const pugi::xml_document &doc, const QString &path);

@@ -1,6 +1,7 @@
 #include "access_test_rows.h"
 
 #include "core/access/table_edits.h"
+#include "core/shell/xml_file.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ private slots:
     void rowsBeyondTheGrid();
     void missingFile();
     void roundTripIsByteIdentical();
+    void writerMatchesPugixml();
     void writesUpToTheTableEnd();
     void emptyTables();
     void insertAndDeleteWithUndo_data();
@@ -215,6 +217,31 @@ void TestAccessTables::roundTripIsByteIdentical()
     fill(objects.write(), {writeObject()});
     const QByteArray objectBytes = serializeAccessTables(objects);
     QCOMPARE(serializeAccessTables(readAccessTables(objectBytes, blankObjectTables(true)).tables), objectBytes);
+}
+
+// The writer emits the text itself; pugixml's serializer of the same
+// document is the reference for every character an attribute can hold.
+void TestAccessTables::writerMatchesPugixml()
+{
+    QString everyAscii;
+    for (char16_t c = 1; c < 128; ++c)
+        everyAscii.append(QChar(c));
+    AccessTables t = blankObjectTables(false);
+    fill(t.read(), {readObject({"Mnemonic=" + everyAscii}), readObject({QStringLiteral("Mnemonic=Ω & <€> \"ü\"\t")}),
+                    readObject({"Mnemonic=", "Bit="})});
+
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("BACnet_to_Modbus");
+    doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.703");
+    pugi::xml_node read = root.append_child("BACnet_in_Read");
+    root.append_child("BACnet_in_Write");
+    for (int r = 0; r < 3; ++r) {
+        pugi::xml_node row = read.append_child("row");
+        for (int c = 0; c < object_column::Count; ++c)
+            row.append_attribute(gridSchema(GridId::BacnetRead).columns[std::size_t(c)].attribute)
+                .set_value(t.read().rows[std::size_t(r)][c].toStdString().c_str());
+    }
+    QCOMPARE(serializeAccessTables(t), serializeXml(doc));
 }
 
 void TestAccessTables::writesUpToTheTableEnd()
