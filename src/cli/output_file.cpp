@@ -2,7 +2,7 @@
 
 #include "cli/cli_app.h"
 
-#include "core/shell/app_state.h"
+#include "core/shell/project_files.h"
 #include "core/shell/file_io.h"
 
 #include <QDir>
@@ -24,40 +24,13 @@ bool isStandardOutput(const QString &output)
     return output == u"-";
 }
 
-// The path with links, "." and ".." resolved. A file that does not exist yet
-// takes its folder's resolved path; a dangling link is followed by hand (a
-// loop of links only so far), since the writer would create its target.
-QString resolvedPath(QString path)
-{
-    for (int hops = 0; hops < 8; ++hops) {
-        const QFileInfo info(path);
-        if (QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
-            return canonical;
-        if (!info.isSymLink())
-            break;
-        path = info.symLinkTarget();
-    }
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + u'/' + info.fileName();
-}
-
 } // namespace
 
 Status refuseProjectFile(const QString &projectDir, const QString &output)
 {
     if (isStandardOutput(output))
         return std::nullopt;
-    AppState project;
-    project.pathProject = projectDir;
-    Set_Files(project);
-    const QString target = resolvedPath(output);
-    for (const QString &input : {project.fileParGen, project.fileModbusAccess, project.fileBacnetAccess}) {
-        if (resolvedPath(input) == target)
-            return Error{QStringLiteral("%1 is the project's own %2; choose another output file")
-                             .arg(QDir::toNativeSeparators(output), QFileInfo(input).fileName())};
-    }
-    return std::nullopt;
+    return project_files::refuseAsOutput(projectDir, output);
 }
 
 int writeOutput(const QString &output, const QByteArray &bytes, CliStreams io)

@@ -237,9 +237,11 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, 
     return encodeWindows1252(text);
 }
 
-Status Write_EDE_File(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                      const QDateTime &exportTime)
+Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
+                    const QDateTime &exportTime)
 {
+    if (const Status refused = project_files::refuseAsOutput(projectDir, outputPath))
+        return refused;
     const Result<EdeProject> project = readEdeProject(projectDir, configurationName);
     if (!project)
         return project.error();

@@ -59,6 +59,6 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime,
 
 // The "BACnet EDE File" step: reads the configuration folder and writes the
 // EDE file atomically, replacing any file of that name. Writes nothing when
-// the project cannot be read.
-Status Write_EDE_File(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                      const QDateTime &exportTime = QDateTime::currentDateTime());
+// the project cannot be read, and never over the project's own files.
+Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
+                    const QDateTime &exportTime = QDateTime::currentDateTime());

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/shell/result.h"
+
+#include <QString>
+
 // The files of a configuration folder, named once. The device reads nothing
 // else from a project, and the updater only the bank files in "bin".
 namespace project_files {
@@ -8,5 +12,10 @@ inline constexpr const char *communication = "ParGen.xml";
 inline constexpr const char *requests = "ModbusTCPM_SetAccess.xml";
 inline constexpr const char *objects = "ModbusTCPM_BACnet_SetAccess.xml";
 inline constexpr const char *binFolder = "bin";
+
+// Refuses an output path that is one of the project's own files (compared
+// after resolving links, "." and ".."): writing an export there would
+// destroy the project it was made from.
+Status refuseAsOutput(const QString &projectDir, const QString &output);
 
 } // namespace project_files

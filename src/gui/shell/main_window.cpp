@@ -303,7 +303,7 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
     if (QFileInfo::exists(fileName)
         && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
-    if (const Status failed = Write_EDE_File(m_state.pathProject, m_state.nameProject(), fileName))
+    if (const Status failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName))
         m_dialogs.error(this, failed->message);
 }
 

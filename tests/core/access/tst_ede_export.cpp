@@ -66,7 +66,7 @@ QByteArray header()
 Result<QByteArray> exportProject(const QString &dir)
 {
     const QString output = QDir(dir).filePath("Plant.csv");
-    if (const Status failed = Write_EDE_File(dir, QStringLiteral("Plant"), output, exportTime))
+    if (const Status failed = writeEdeFile(dir, QStringLiteral("Plant"), output, exportTime))
         return *failed;
     return testsupport::readFile(output);
 }
@@ -391,7 +391,7 @@ void TestEdeExport::refusals()
     const QString output = QDir(dir.path()).filePath("Plant.csv");
     testsupport::writeFile(output, "the previous export");
 
-    const Status failed = Write_EDE_File(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
     QVERIFY(failed);
     QVERIFY2(failed->message.contains(message), qPrintable(failed->message));
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
@@ -404,10 +404,18 @@ void TestEdeExport::unwritableOutput()
     QTemporaryDir dir;
     writeProject(dir.path(), parGen("0", "1000", "1"), objectFile(row("Analog Input", "a"), {}));
     const QString output = QDir(dir.path()).filePath("missing/Plant.csv");
-    const Status failed = Write_EDE_File(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
     QVERIFY(failed);
     QVERIFY2(failed->message.contains("Cannot write"), qPrintable(failed->message));
     QVERIFY(!QFileInfo::exists(output));
+
+    // The save dialog opens in the project folder: its own files are refused.
+    const QString objects = QDir(dir.path()).filePath("ModbusTCPM_BACnet_SetAccess.xml");
+    const QByteArray before = testsupport::readFile(objects);
+    const Status own = writeEdeFile(dir.path(), QStringLiteral("Plant"), QDir(dir.path()).filePath("./ModbusTCPM_BACnet_SetAccess.xml"), exportTime);
+    QVERIFY(own);
+    QVERIFY2(own->message.contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own->message));
+    QCOMPARE(testsupport::readFile(objects), before);
 }
 
 void TestEdeExport::deviceSlots_data()
