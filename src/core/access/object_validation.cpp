@@ -128,6 +128,16 @@ int CheckLengthData(const QString &bacnetObjectType)
     return 0;
 }
 
+std::optional<int> lengthOnChoice(const QString &bacnetObjectType)
+{
+    const int length = CheckLengthData(bacnetObjectType);
+    if (length == -1)
+        return 1;
+    if (length > 0)
+        return length;
+    return std::nullopt;
+}
+
 QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope)
 {
     FailureCollector failures(scope);

@@ -40,6 +40,10 @@ bool Check_IP_Address(const QString &ipAddress);
 // ("Octet String") and 0 for a type with no rule.
 int CheckLengthData(const QString &bacnetObjectType);
 
+// The Length a write-grid object takes when its Data Type is chosen: the
+// fixed length, 1 for an "Octet String"; none for a type that leaves it.
+std::optional<int> lengthOnChoice(const QString &bacnetObjectType);
+
 // Object names that the device would not show as typed, as warnings that never
 // block saving: names repeated after the cut to the device's length, names
 // longer than the device keeps, characters beyond Latin-1.
