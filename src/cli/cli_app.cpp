@@ -37,6 +37,12 @@ QString usageText()
         "  job PROJECT_DIR --ip A.B.C.D [--bacnet-type N] [--firmware] [--read-firmware]\n"
         "                         [--conf] [--read-conf] [-o FILE]\n"
         "                         write the update job file\n"
+        "  export PROJECT_DIR TABLE OUTPUT.csv [--comma]\n"
+        "                         write one table as a spreadsheet file (separator ;, or , with --comma)\n"
+        "  import PROJECT_DIR TABLE INPUT.csv [--append]\n"
+        "                         replace (or extend) one table from a spreadsheet file; nothing is\n"
+        "                         written unless every cell is valid\n"
+        "TABLE is one of modbus-read, modbus-write, bacnet-read, bacnet-write.\n"
         "An OUTPUT or FILE of - is standard output.\n"
         "\n"
         "Options:\n"
@@ -99,6 +105,10 @@ int runCli(const QStringList &arguments, const QString &executableDir)
         status = commandEde(args, state, io);
     else if (command == u"job")
         status = commandJob(args, state, io);
+    else if (command == u"export")
+        status = commandExport(args, state, io);
+    else if (command == u"import")
+        status = commandImport(args, state, io);
     else
         return usageError(QStringLiteral("unknown command %1").arg(command));
     out().flush();

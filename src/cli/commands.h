@@ -16,4 +16,6 @@ struct CliStreams {
 int commandBuild(const QStringList &args, const AppState &state, CliStreams io);
 int commandCheck(const QStringList &args, const AppState &state, CliStreams io);
 int commandEde(const QStringList &args, const AppState &state, CliStreams io);
+int commandExport(const QStringList &args, const AppState &state, CliStreams io);
+int commandImport(const QStringList &args, const AppState &state, CliStreams io);
 int commandJob(const QStringList &args, const AppState &state, CliStreams io);

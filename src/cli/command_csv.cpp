@@ -1,0 +1,154 @@
+#include "cli/cli_app.h"
+#include "cli/commands.h"
+#include "cli/output_file.h"
+
+#include "core/access/csv_table.h"
+#include "core/communication/par_gen_record.h"
+#include "core/shell/decimal.h"
+#include "core/shell/file_io.h"
+#include "core/shell/language_list.h"
+#include "core/shell/settings.h"
+#include "core/shell/text_catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+struct TableChoice {
+    AccessFile file;
+    int gridIndex;
+};
+
+std::optional<TableChoice> tableNamed(const QString &name)
+{
+    if (name == u"modbus-read")
+        return TableChoice{AccessFile::Requests, 0};
+    if (name == u"modbus-write")
+        return TableChoice{AccessFile::Requests, 1};
+    if (name == u"bacnet-read")
+        return TableChoice{AccessFile::Objects, 0};
+    if (name == u"bacnet-write")
+        return TableChoice{AccessFile::Objects, 1};
+    return std::nullopt;
+}
+
+// The project's file of that table, read whole; a file the editors could not
+// read whole is refused, as an export or import would lose its rows.
+Result<AccessTables> loadTables(const AppState &project, AccessFile file)
+{
+    const TableLoad load = file == AccessFile::Requests
+                               ? loadRequestTables(project.fileModbusAccess)
+                               : loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    if (const Status incomplete = load.incompleteness())
+        return *incomplete;
+    return load.tables;
+}
+
+AppState projectAt(const AppState &state, const QString &dir)
+{
+    AppState project = state;
+    project.pathProject = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    Set_Files(project);
+    return project;
+}
+
+TextCatalogue usersCatalogue(const AppState &state)
+{
+    QString language = readSettings(state.settingsFile()).currentLanguage;
+    TextCatalogue catalogue;
+    Load_Language(catalogue, state.dirLanguage, language);
+    return catalogue;
+}
+
+// The titles a file may carry: the built-in English ones and those of every
+// language file.
+QList<QStringList> titlesInEveryLanguage(const AppState &state, const GridSchema &schema)
+{
+    TextCatalogue catalogue;
+    QList<QStringList> sets{gridTitles(schema, catalogue)};
+    for (const QString &file : languages::Create_Lang_List(state.dirLanguage)) {
+        catalogue.Load_Default_Texts();
+        if (catalogue.Apply_Language_File(QDir(state.dirLanguage).filePath(file)))
+            sets.append(gridTitles(schema, catalogue));
+    }
+    return sets;
+}
+
+int refuse(CliStreams io, const QString &message)
+{
+    io.err << "tessiva-cli: " << message << '\n';
+    return ExitRefused;
+}
+
+} // namespace
+
+int commandExport(const QStringList &args, const AppState &state, CliStreams io)
+{
+    QStringList words = args;
+    const bool comma = words.removeAll(QStringLiteral("--comma")) > 0;
+    if (words.size() != 3) {
+        io.err << "tessiva-cli: export needs a PROJECT_DIR, a TABLE and an OUTPUT.csv (- for standard output)\n";
+        return ExitUsage;
+    }
+    const std::optional<TableChoice> table = tableNamed(words[1]);
+    if (!table) {
+        io.err << "tessiva-cli: unknown table " << words[1]
+               << "; one of modbus-read, modbus-write, bacnet-read, bacnet-write\n";
+        return ExitUsage;
+    }
+    if (!QFileInfo(words[0]).isDir())
+        return refuse(io, QStringLiteral("%1 is not a project folder").arg(QDir::toNativeSeparators(words[0])));
+    const AppState project = projectAt(state, words[0]);
+    if (const Status refused = refuseProjectFile(project.pathProject, words[2]))
+        return refuse(io, refused->message);
+    const Result<AccessTables> tables = loadTables(project, table->file);
+    if (!tables)
+        return refuse(io, tables.error().message);
+    const QStringList titles = gridTitles(tables->schema(table->gridIndex), usersCatalogue(state));
+    return writeOutput(words[2], exportGridCsv(*tables, table->gridIndex, titles, comma ? u',' : u';'), io);
+}
+
+int commandImport(const QStringList &args, const AppState &state, CliStreams io)
+{
+    QStringList words = args;
+    const bool append = words.removeAll(QStringLiteral("--append")) > 0;
+    if (words.size() != 3) {
+        io.err << "tessiva-cli: import needs a PROJECT_DIR, a TABLE and an INPUT.csv\n";
+        return ExitUsage;
+    }
+    const std::optional<TableChoice> table = tableNamed(words[1]);
+    if (!table) {
+        io.err << "tessiva-cli: unknown table " << words[1]
+               << "; one of modbus-read, modbus-write, bacnet-read, bacnet-write\n";
+        return ExitUsage;
+    }
+    if (!QFileInfo(words[0]).isDir())
+        return refuse(io, QStringLiteral("%1 is not a project folder").arg(QDir::toNativeSeparators(words[0])));
+    const AppState project = projectAt(state, words[0]);
+    const Result<AccessTables> tables = loadTables(project, table->file);
+    if (!tables)
+        return refuse(io, tables.error().message);
+    constexpr qint64 Max_Csv_Size = qint64(16) * 1024 * 1024;
+    const Result<QByteArray> bytes = readRegularFile(words[2], Max_Csv_Size);
+    if (!bytes)
+        return refuse(io, bytes.error().message);
+
+    const CsvImport imported =
+        importGridCsv(*bytes, *tables, table->gridIndex, append ? CsvMode::Append : CsvMode::Replace,
+                      titlesInEveryLanguage(state, tables->schema(table->gridIndex)), Decimal_Separator());
+    if (!imported.ok()) {
+        const TextCatalogue catalogue = usersCatalogue(state);
+        for (const CsvProblem &p : imported.problems)
+            io.err << p.text(catalogue) << '\n';
+        io.err << "tessiva-cli: nothing was imported\n";
+        return ExitRefused;
+    }
+    const QString path = table->file == AccessFile::Requests ? project.fileModbusAccess : project.fileBacnetAccess;
+    if (const Status failed = saveAccessTables(imported.tables, path))
+        return refuse(io, failed->message);
+    io.out << imported.rowsImported << " rows imported into " << QDir::toNativeSeparators(path) << '\n';
+    return ExitOk;
+}

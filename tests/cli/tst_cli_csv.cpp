@@ -1,0 +1,89 @@
+#include "../core/access/access_test_rows.h"
+#include "cli_run.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace accesstest;
+
+namespace {
+
+testsupport::CliRun runCli(const QString &programDir, const QStringList &args)
+{
+    return testsupport::runCli(QStringList{QStringLiteral("--program-dir"), programDir} + args);
+}
+
+} // namespace
+
+class TestCliCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exportThenImportKeepsTheFile()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        AccessTables objects = blankObjectTables(false);
+        fill(objects.read(), {readObject({"Mnemonic=T1"}), readObject({QStringLiteral("Mnemonic=Caldaia; \"nord\" è")})});
+        fill(objects.write(), {writeObject()});
+        const QString file = project.filePath("ModbusTCPM_BACnet_SetAccess.xml");
+        const QByteArray saved = serializeAccessTables(objects);
+        testsupport::writeFile(file, saved);
+
+        for (const QString table : {"bacnet-read", "bacnet-write"}) {
+            const QString csv = programDir.filePath(table + ".csv");
+            const testsupport::CliRun exported = runCli(programDir.path(), {"export", project.path(), table, csv});
+            QCOMPARE(exported.exitCode, 0);
+            const testsupport::CliRun imported = runCli(programDir.path(), {"import", project.path(), table, csv});
+            QCOMPARE(imported.exitCode, 0);
+            QVERIFY2(imported.out.contains("rows imported"), qPrintable(imported.out));
+            QCOMPARE(testsupport::readFile(file), saved);
+        }
+
+        // Standard output, with the separator asked for.
+        const testsupport::CliRun toStdout =
+            runCli(programDir.path(), {"export", project.path(), "bacnet-write", "-", "--comma"});
+        QCOMPARE(toStdout.exitCode, 0);
+        QCOMPARE(QString(toStdout.out).remove(QChar(0xFEFF)), QStringLiteral("Data Type,Eng. Unit,Position,Start Bit,Length,Mnemonic\r\n"
+                                              "Analog Out,62,0,,4,SP1\r\n"));
+    }
+
+    void importWithABadCellChangesNothing()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        AccessTables requests = blankRequestTables();
+        fill(requests.read(), {readRequest()});
+        const QString file = project.filePath("ModbusTCPM_SetAccess.xml");
+        const QByteArray saved = serializeAccessTables(requests);
+        testsupport::writeFile(file, saved);
+        const QString csv = programDir.filePath("in.csv");
+        testsupport::writeFile(csv, "Slave IP Address;Port;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;"
+                                    "Start Bit;Float Conv;Endian;Mul. Factor;Signed;Swap W;Mnemonic\n"
+                                    "10.0.0.1;502;300;Holding Register;0;1;1000;3;0;;N;Little;1;N;N;x\n");
+
+        const testsupport::CliRun run = runCli(programDir.path(), {"import", project.path(), "modbus-read", csv, "--append"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines(), (QStringList{"line 2, column 3: Error row 2!! [Modbus Read] Slave ID must be between 0 and 255",
+                                              "tessiva-cli: nothing was imported"}));
+        QCOMPARE(testsupport::readFile(file), saved);
+    }
+
+    void wrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown table") << QStringList{"export", ".", "modbus", "-"};
+        QTest::newRow("no input") << QStringList{"import", ".", "modbus-read"};
+    }
+    void wrongUsage()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir programDir;
+        QCOMPARE(runCli(programDir.path(), args).exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCsv)
+#include "tst_cli_csv.moc"
