@@ -4,6 +4,7 @@
 // within 2x, save within 3x, the file system's write aside).
 
 #include "core/access/access_tables.h"
+#include "core/access/data_map.h"
 #include "core/access/table_validation.h"
 #include "core/shell/xml_file.h"
 
@@ -104,8 +105,22 @@ void BM_RequestTablesSaveToDisk(benchmark::State &state)
         benchmark::DoNotOptimize(saveAccessTables(tables, path));
 }
 
+// The data map of a full-size project: 2000 objects, 1024 requests.
+void BM_DataMap(benchmark::State &state)
+{
+    AccessTables requests = fullRequestTables();
+    for (int r = 1000; r < Request_Grid_Rows; ++r)
+        requests.read().rows[std::size_t(r)] = QStringList(requests.read().columns);
+    for (int r = 24; r < Request_Grid_Rows; ++r)
+        requests.write().rows[std::size_t(r)] = QStringList(requests.write().columns);
+    const AccessTables objects = fullObjectTables();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computeDataMap(requests, objects));
+}
+
 } // namespace
 
+BENCHMARK(BM_DataMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RequestFileParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RequestTablesLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RequestTablesValidate)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,9 @@ QString usageText()
         "  import PROJECT_DIR TABLE INPUT.csv [--append]\n"
         "                         replace (or extend) one table from a spreadsheet file; nothing is\n"
         "                         written unless every cell is valid\n"
+        "  map PROJECT_DIR [--csv]\n"
+        "                         which request feeds which BACnet object: prints what looks wrong\n"
+        "                         (exit 1 when anything does); --csv adds the byte-by-byte map\n"
         "TABLE is one of modbus-read, modbus-write, bacnet-read, bacnet-write.\n"
         "An OUTPUT or FILE of - is standard output.\n"
         "\n"
@@ -109,6 +112,8 @@ int runCli(const QStringList &arguments, const QString &executableDir)
         status = commandExport(args, state, io);
     else if (command == u"import")
         status = commandImport(args, state, io);
+    else if (command == u"map")
+        status = commandMap(args, state, io);
     else
         return usageError(QStringLiteral("unknown command %1").arg(command));
     out().flush();

@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 
+#include "core/access/data_map.h"
 #include "core/access/table_validation.h"
 #include "core/communication/par_gen_file.h"
 #include "core/communication/par_gen_validation.h"
@@ -61,6 +62,17 @@ void checkObjects(const AppState &project, const TextCatalogue &catalogue, Findi
         findings.warnings.append(warning.text);
 }
 
+// The data map's findings never fail the check: overlaps and gaps can be meant.
+void checkDataMap(const AppState &project, const TextCatalogue &, Findings &findings)
+{
+    const TableLoad requests = loadRequestTables(project.fileModbusAccess);
+    const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    if (!requests.complete() || !objects.complete())
+        return;
+    for (const DataMapFinding &finding : computeDataMap(requests.tables, objects.tables).findings)
+        findings.warnings.append(finding.text);
+}
+
 // What the editors accept the build must take; anything it still refuses
 // (device capacities) is reported as well.
 void checkBuild(const AppState &project, const TextCatalogue &, Findings &findings)
@@ -72,7 +84,7 @@ void checkBuild(const AppState &project, const TextCatalogue &, Findings &findin
 }
 
 // The editors' validations in the order of the main window's steps, then the build's.
-constexpr ProjectCheck Checks[] = {checkCommunication, checkRequests, checkObjects, checkBuild};
+constexpr ProjectCheck Checks[] = {checkCommunication, checkRequests, checkObjects, checkBuild, checkDataMap};
 
 } // namespace
 

@@ -18,4 +18,5 @@ int commandCheck(const QStringList &args, const AppState &state, CliStreams io);
 int commandEde(const QStringList &args, const AppState &state, CliStreams io);
 int commandExport(const QStringList &args, const AppState &state, CliStreams io);
 int commandImport(const QStringList &args, const AppState &state, CliStreams io);
+int commandMap(const QStringList &args, const AppState &state, CliStreams io);
 int commandJob(const QStringList &args, const AppState &state, CliStreams io);

@@ -9,6 +9,8 @@
 struct GridRow {
     int value = 1;
     int index() const { return value - 1; }  // position in CellTable::rows
+
+    bool operator==(const GridRow &) const = default;
 };
 
 // A fixed-size table of cell texts: the data cells of a grid, without its
