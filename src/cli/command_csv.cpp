@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -83,62 +84,71 @@ int refuse(CliStreams io, const QString &message)
     return ExitRefused;
 }
 
+// The words of export and import: PROJECT_DIR TABLE FILE and one flag.
+struct CsvCommand {
+    AppState project;
+    TableChoice table;
+    QString file;
+    bool flag = false;
+};
+
+// A usage or a refusal is printed and its exit status returned instead.
+std::variant<CsvCommand, int> parseCsvCommand(const QStringList &args, const AppState &state, const QString &flag,
+                                              const char *usage, CliStreams io)
+{
+    QStringList words = args;
+    const bool flagged = words.removeAll(flag) > 0;
+    if (words.size() != 3) {
+        io.err << "tessiva-cli: " << usage << '\n';
+        return ExitUsage;
+    }
+    const std::optional<TableChoice> table = tableNamed(words[1]);
+    if (!table) {
+        io.err << "tessiva-cli: unknown table " << words[1]
+               << "; one of modbus-read, modbus-write, bacnet-read, bacnet-write\n";
+        return ExitUsage;
+    }
+    if (!QFileInfo(words[0]).isDir())
+        return refuse(io, QStringLiteral("%1 is not a project folder").arg(QDir::toNativeSeparators(words[0])));
+    return CsvCommand{projectAt(state, words[0]), *table, words[2], flagged};
+}
+
 } // namespace
 
 int commandExport(const QStringList &args, const AppState &state, CliStreams io)
 {
-    QStringList words = args;
-    const bool comma = words.removeAll(QStringLiteral("--comma")) > 0;
-    if (words.size() != 3) {
-        io.err << "tessiva-cli: export needs a PROJECT_DIR, a TABLE and an OUTPUT.csv (- for standard output)\n";
-        return ExitUsage;
-    }
-    const std::optional<TableChoice> table = tableNamed(words[1]);
-    if (!table) {
-        io.err << "tessiva-cli: unknown table " << words[1]
-               << "; one of modbus-read, modbus-write, bacnet-read, bacnet-write\n";
-        return ExitUsage;
-    }
-    if (!QFileInfo(words[0]).isDir())
-        return refuse(io, QStringLiteral("%1 is not a project folder").arg(QDir::toNativeSeparators(words[0])));
-    const AppState project = projectAt(state, words[0]);
-    if (const Status refused = refuseProjectFile(project.pathProject, words[2]))
+    const auto parsed = parseCsvCommand(args, state, QStringLiteral("--comma"),
+                                        "export needs a PROJECT_DIR, a TABLE and an OUTPUT.csv (- for standard output)", io);
+    if (const int *exit = std::get_if<int>(&parsed))
+        return *exit;
+    const CsvCommand &c = std::get<CsvCommand>(parsed);
+    if (const Status refused = refuseProjectFile(c.project.pathProject, c.file))
         return refuse(io, refused->message);
-    const Result<AccessTables> tables = loadTables(project, table->file);
+    const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().message);
-    const QStringList titles = gridTitles(tables->schema(table->gridIndex), usersCatalogue(state));
-    return writeOutput(words[2], exportGridCsv(*tables, table->gridIndex, titles, comma ? u',' : u';'), io);
+    const QStringList titles = gridTitles(tables->schema(c.table.gridIndex), usersCatalogue(state));
+    return writeOutput(c.file, exportGridCsv(*tables, c.table.gridIndex, titles, c.flag ? u',' : u';'), io);
 }
 
 int commandImport(const QStringList &args, const AppState &state, CliStreams io)
 {
-    QStringList words = args;
-    const bool append = words.removeAll(QStringLiteral("--append")) > 0;
-    if (words.size() != 3) {
-        io.err << "tessiva-cli: import needs a PROJECT_DIR, a TABLE and an INPUT.csv\n";
-        return ExitUsage;
-    }
-    const std::optional<TableChoice> table = tableNamed(words[1]);
-    if (!table) {
-        io.err << "tessiva-cli: unknown table " << words[1]
-               << "; one of modbus-read, modbus-write, bacnet-read, bacnet-write\n";
-        return ExitUsage;
-    }
-    if (!QFileInfo(words[0]).isDir())
-        return refuse(io, QStringLiteral("%1 is not a project folder").arg(QDir::toNativeSeparators(words[0])));
-    const AppState project = projectAt(state, words[0]);
-    const Result<AccessTables> tables = loadTables(project, table->file);
+    const auto parsed = parseCsvCommand(args, state, QStringLiteral("--append"),
+                                        "import needs a PROJECT_DIR, a TABLE and an INPUT.csv", io);
+    if (const int *exit = std::get_if<int>(&parsed))
+        return *exit;
+    const CsvCommand &c = std::get<CsvCommand>(parsed);
+    const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().message);
     constexpr qint64 Max_Csv_Size = qint64(16) * 1024 * 1024;
-    const Result<QByteArray> bytes = readRegularFile(words[2], Max_Csv_Size);
+    const Result<QByteArray> bytes = readRegularFile(c.file, Max_Csv_Size);
     if (!bytes)
         return refuse(io, bytes.error().message);
 
     const CsvImport imported =
-        importGridCsv(*bytes, *tables, table->gridIndex, append ? CsvMode::Append : CsvMode::Replace,
-                      titlesInEveryLanguage(state, tables->schema(table->gridIndex)), Decimal_Separator());
+        importGridCsv(*bytes, *tables, c.table.gridIndex, c.flag ? CsvMode::Append : CsvMode::Replace,
+                      titlesInEveryLanguage(state, tables->schema(c.table.gridIndex)), Decimal_Separator());
     if (!imported.ok()) {
         const TextCatalogue catalogue = usersCatalogue(state);
         for (const CsvProblem &p : imported.problems)
@@ -146,7 +156,7 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
         io.err << "tessiva-cli: nothing was imported\n";
         return ExitRefused;
     }
-    const QString path = table->file == AccessFile::Requests ? project.fileModbusAccess : project.fileBacnetAccess;
+    const QString path = c.table.file == AccessFile::Requests ? c.project.fileModbusAccess : c.project.fileBacnetAccess;
     if (const Status failed = saveAccessTables(imported.tables, path))
         return refuse(io, failed->message);
     io.out << imported.rowsImported << " rows imported into " << QDir::toNativeSeparators(path) << '\n';

@@ -253,8 +253,7 @@ Status TableLoad::incompleteness() const
                      .arg(QLatin1StringView(accessFileName(tables.file)))
                      .arg(totalRowsLeftOut())
                      .arg(gridRows)
-                     .arg(QLatin1StringView(accessEditorName(tables.file)))
-                     .arg(gridRows)};
+                     .arg(QLatin1StringView(accessEditorName(tables.file)))};
 }
 
 namespace {

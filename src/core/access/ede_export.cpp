@@ -2,7 +2,7 @@
 
 #include "core/access/object_types.h"
 #include "core/communication/par_gen_record.h"
-#include "core/access/object_rows.h"
+#include "core/access/row_numbers.h"
 #include "core/shell/integer_parse.h"
 #include "core/shell/product.h"
 #include "core/shell/project_files.h"
@@ -163,7 +163,7 @@ std::optional<int> edeObjectTypeCode(int type)
 Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
 {
     std::vector<EdeObject> objects;
-    const Status failed = forEachObjectRow(tables, [&](RowNumbers &row, ObjectDirection, GridRow) {
+    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int, GridRow) {
         if (std::optional<EdeObject> object = readObject(row))
             objects.push_back(std::move(*object));
     });

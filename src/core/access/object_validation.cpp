@@ -141,10 +141,7 @@ std::optional<int> lengthOnChoice(const QString &bacnetObjectType)
 QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope)
 {
     FailureCollector failures(scope);
-    const int limit = objectLimit(tables.longObjectNames);
-    int objects = 0;
-    GridId overflowGrid = GridId::BacnetRead;
-    int overflowRow = -1;
+    LimitCounter objects(objectLimit(tables.longObjectNames));
     for (int g = 0; g < 2 && !failures.done(); ++g) {
         const GridId grid = tables.gridId(g);
         const bool isRead = grid == GridId::BacnetRead;
@@ -153,17 +150,10 @@ QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope 
                 checkReadObject(r, cells, failures);
             else
                 checkWriteObject(r, cells, failures);
-            if (++objects == limit + 1) {
-                overflowGrid = grid;
-                overflowRow = r;
-            }
+            objects.count(grid, r);
         });
     }
-    if (!failures.done() && objects > limit) {
-        CatalogueMessage message = CatalogueMessage::entry(Too_Many_Objects);
-        message.append(QString::number(limit));
-        failures.add(CellFailure{overflowGrid, GridRow{overflowRow + 1}, object_column::DataType, message});
-    }
+    objects.report(failures, Too_Many_Objects, object_column::DataType);
     return failures.take();
 }
 

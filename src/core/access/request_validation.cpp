@@ -99,24 +99,15 @@ bool Check_IP_Address(const QString &ipAddress)
 QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope scope, QChar decimalMark)
 {
     FailureCollector failures(scope);
-    int requests = 0;
-    GridId overflowGrid = GridId::ModbusRead;
-    int overflowRow = -1;  // where the request beyond the device's slots stands
+    LimitCounter requests(Max_Requests);
     for (int g = 0; g < 2 && !failures.done(); ++g) {
         const GridId grid = tables.gridId(g);
         const RequestMessages &m = grid == GridId::ModbusWrite ? writeMessages : readMessages;
         walkRows(tables, g, failures, Error_Row, m.emptyKey, [&](int r, const QStringList &cells) {
             checkRequest(grid, r, cells, decimalMark, failures);
-            if (++requests == Max_Requests + 1) {
-                overflowGrid = grid;
-                overflowRow = r;
-            }
+            requests.count(grid, r);
         });
     }
-    if (!failures.done() && requests > Max_Requests) {
-        CatalogueMessage message = CatalogueMessage::entry(Too_Many_Requests);
-        message.append(QString::number(Max_Requests));
-        failures.add(CellFailure{overflowGrid, GridRow{overflowRow + 1}, request_column::Ip, message});
-    }
+    requests.report(failures, Too_Many_Requests, request_column::Ip);
     return failures.take();
 }

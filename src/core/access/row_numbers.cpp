@@ -21,3 +21,19 @@ void RowNumbers::fail(const QString &problem)
     if (!m_failure)
         m_failure = rowError(m_file, m_schema, m_row, problem);
 }
+
+Status forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit)
+{
+    for (int g = 0; g < 2; ++g) {
+        const GridSchema &schema = tables.schema(g);
+        const CellTable &grid = tables.grids[std::size_t(g)];
+        const int end = tableEnd(grid, schema);
+        for (int r = 0; r < end; ++r) {
+            RowNumbers row(tables.file, schema, grid.rows[std::size_t(r)], GridRow{r + 1});
+            visit(row, g, GridRow{r + 1});
+            if (row.failure())
+                return row.failure();
+        }
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Reads the cells of one table row as the device image needs them. A
 // required number that is not an integer is recorded with a message naming
 // the file, the section, the row and the attribute, and where to correct
@@ -30,3 +32,9 @@ private:
     GridRow m_row;
     Status m_failure;
 };
+
+// Visits every row of the two grids up to their ends, the read grid first,
+// with the row as its grid counts it; the device image and the EDE export
+// number and skip rows alike through it. A failure the visitor records in
+// the row ends the walk with that error.
+Status forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit);

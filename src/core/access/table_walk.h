@@ -70,3 +70,33 @@ inline int walkRows(const AccessTables &tables, int gridIndex, FailureCollector 
     }
     return visited;
 }
+
+// Counts the rows both grids hold against a limit; past it, one failure
+// (prefix + limit, e.g. 1154 "Too many ...") at the first row beyond it.
+class LimitCounter {
+public:
+    explicit LimitCounter(int limit) : m_limit(limit) {}
+
+    void count(GridId grid, int rowIndex)
+    {
+        if (++m_rows == m_limit + 1) {
+            m_overflowGrid = grid;
+            m_overflowRow = rowIndex;
+        }
+    }
+
+    void report(FailureCollector &failures, int entry, int column) const
+    {
+        if (m_rows <= m_limit)
+            return;
+        CatalogueMessage message = CatalogueMessage::entry(entry);
+        message.append(QString::number(m_limit));
+        failures.add(CellFailure{m_overflowGrid, GridRow{m_overflowRow + 1}, column, message});
+    }
+
+private:
+    int m_limit;
+    int m_rows = 0;
+    GridId m_overflowGrid = GridId::ModbusRead;
+    int m_overflowRow = -1;
+};

@@ -35,7 +35,8 @@ Result<std::vector<BacnetObject>> readBacnetObjects(const AccessTables &tables)
 {
     std::vector<BacnetObject> objects;
     int readRows = 0;  // R: the write rows are numbered after every read row
-    const Status failed = forEachObjectRow(tables, [&](RowNumbers &row, ObjectDirection direction, GridRow r) {
+    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow r) {
+        const ObjectDirection direction = gridIndex == 0 ? ObjectDirection::Read : ObjectDirection::Write;
         if (direction == ObjectDirection::Read)
             readRows = r.value;
         std::optional<BacnetObject> object = readObject(row);

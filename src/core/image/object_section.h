@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/image/parameter_images.h"
-#include "core/access/object_rows.h"
+#include "core/access/row_numbers.h"
 
 #include "core/shell/result.h"
 
@@ -13,6 +13,8 @@
 // The BACnet objects of ModbusTCPM_BACnet_SetAccess.xml as the device gets
 // them: 16-byte slots grouped by type, and their names in a name area that
 // the slots address by absolute device address.
+
+enum class ObjectDirection : quint8 { Read = 0, Write = 1 };
 
 // One object row with a known type, converted.
 struct BacnetObject {

@@ -116,18 +116,13 @@ Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QCh
 
     std::vector<ModbusRequest> requests;
     requests.reserve(std::size_t(total));
-    for (int g = 0; g < 2; ++g) {
-        const GridSchema &schema = tables.schema(g);
-        const CellTable &grid = tables.grids[std::size_t(g)];
-        const int end = tableEnd(grid, schema);
-        for (int r = 0; r < end; ++r) {
-            RowNumbers row(tables.file, schema, grid.rows[std::size_t(r)], GridRow{r + 1});
-            const ModbusRequest request = readRequest(row, schema.id, decimalMark);
-            if (row.failure())
-                return *row.failure();
+    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
+        const ModbusRequest request = readRequest(row, tables.gridId(gridIndex), decimalMark);
+        if (!row.failure())
             requests.push_back(request);
-        }
-    }
+    });
+    if (failed)
+        return *failed;
     return requests;
 }
 
