@@ -3,6 +3,7 @@
 #include "gui/shell/about_dialog.h"
 #include "core/access/ede_export.h"
 #include "core/communication/par_gen_record.h"
+#include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
 #include "core/image/bank_images.h"
 #include "core/image/pinger.h"
@@ -78,6 +79,7 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     m_pinger = new IcmpPinger(this);
     m_bootTcp = new TFBootTCP(m_state, m_catalogue, m_dialogs, *m_pinger, this);
     m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
+    m_setAccessTcp = new TFSetAccessTCP(m_state, m_catalogue, m_dialogs, this);
     m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
     connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
 }
@@ -207,6 +209,7 @@ void TFTessivoreFirmWare::Change_Language()
     m_options->Set_Lang();
     m_bootTcp->Set_Lang();
     m_parGen->Set_Lang();
+    m_setAccessTcp->Set_Lang();
 }
 
 void TFTessivoreFirmWare::showConfigurationLabels()
@@ -262,6 +265,8 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         m_parGen->exec();
         break;
     case Step::SetModbusAccess:
+        m_setAccessTcp->exec();
+        break;
     case Step::SetBacnetAccess:
         stepNotAvailable();
         break;

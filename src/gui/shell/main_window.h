@@ -18,6 +18,7 @@ class TFBootTCP;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFSetAccessTCP;
 class TFSoftOptions;
 
 // The main window: the numbered steps of a configuration. It owns the
@@ -49,6 +50,7 @@ public:
     TFAbout *aboutDialog() const { return m_about; }
     TFParGen *parGenDialog() const { return m_parGen; }
     TFBootTCP *updateDialog() const { return m_bootTcp; }
+    TFSetAccessTCP *setAccessTcpDialog() const { return m_setAccessTcp; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +87,7 @@ private:
     TFAbout *m_about = nullptr;
     TFSoftOptions *m_options = nullptr;
     TFParGen *m_parGen = nullptr;
+    TFSetAccessTCP *m_setAccessTcp = nullptr;
     Pinger *m_pinger = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "canned_http_server.h"
 #include "modal.h"
 #include "recording_dialogs.h"
+#include "gui/access/access_table_model.h"
+#include "gui/access/access_tables_editor.h"
+#include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
 #include "gui/image/tf_boot_tcp.h"
 #include "gui/shell/about_dialog.h"
@@ -38,6 +41,14 @@ QPushButton *button(QWidget *w, const char *name)
     return w->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
+// A program folder whose settings reopen the configuration Plant1.
+void rememberPlant1(const QString &dirProgram)
+{
+    QVERIFY(QDir().mkpath(dirProgram + "/PROJECTS/Plant1"));
+    writeFile(dirProgram + "/Tessiva.xml",
+              "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -49,6 +60,7 @@ private slots:
     void stepsNeedAConfiguration_data();
     void stepsNeedAConfiguration();
     void setCommunicationOpensWithConfiguration();
+    void setModbusAccessOpensWithConfiguration();
     void updateDeviceBuildsOrRefuses();
     void edeFileNameAndOverwriteQuestion();
     void newConfigurationRefusals_data();
@@ -125,8 +137,7 @@ void TestMainWindow::stepsNeedAConfiguration()
 void TestMainWindow::setCommunicationOpensWithConfiguration()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
-    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    rememberPlant1(dir.path());
     RecordingDialogs dialogs;
     TFTessivoreFirmWare w(dir.path(), dialogs, Web);
     QVERIFY(w.state().hasProject());
@@ -141,11 +152,39 @@ void TestMainWindow::setCommunicationOpensWithConfiguration()
     QVERIFY(!QFile::exists(dir.filePath("PROJECTS/Plant1/ParGen.xml")));  // Cancel writes nothing
 }
 
+void TestMainWindow::setModbusAccessOpensWithConfiguration()
+{
+    QTemporaryDir dir;
+    rememberPlant1(dir.path());
+    writeFile(dir.filePath("PROJECTS/Plant1/ParGen.xml"), "<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFSetAccessTCP *form = w.setAccessTcpDialog();
+    bool shown = false;
+    whenShown(form, [&] {
+        shown = true;
+        const QStringList request{"192.168.1.10", "502", "1", "Holding Register", "0", "2", "1000", "3",
+                                  "0", "", "N", "Little", "1", "N", "N", "Temperature"};
+        form->editor()->model(0)->editCells(CellBlock{0, 0, {request}});
+        form->findChild<QPushButton *>("Btn_OK")->click();
+    });
+    button(&w, "Btn_ModTCPM_SetAccess")->click();
+    QVERIFY(shown);
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(dialogs.informations.isEmpty());
+    QVERIFY(readFile(dir.filePath("PROJECTS/Plant1/ModbusTCPM_SetAccess.xml")).contains("Mnemonic=\"Temperature\""));
+
+    // Update Device builds what the dialog saved.
+    whenShown(w.updateDialog(), [&] { static_cast<QDialog *>(w.updateDialog())->reject(); });
+    button(&w, "Btn_CreateBin")->click();
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(QFileInfo::exists(dir.filePath("PROJECTS/Plant1/bin/bank1.bin")));
+}
+
 void TestMainWindow::updateDeviceBuildsOrRefuses()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
-    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    rememberPlant1(dir.path());
     writeFile(dir.filePath("PROJECTS/Plant1/ParGen.xml"), "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
     RecordingDialogs dialogs;
     TFTessivoreFirmWare w(dir.path(), dialogs, Web);
@@ -177,8 +216,7 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
 void TestMainWindow::edeFileNameAndOverwriteQuestion()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/Plant1")));
-    writeFile(dir.filePath("Tessiva.xml"), "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj></Conf_Settings>");
+    rememberPlant1(dir.path());
     RecordingDialogs dialogs;
     TFTessivoreFirmWare w(dir.path(), dialogs, Web);
     QPushButton *ede = button(&w, "Btn_BACnet_EDE_File");

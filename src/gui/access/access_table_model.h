@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/access/column_schema.h"
+#include "core/access/table_edits.h"
+#include "core/access/table_validation.h"
+#include "core/shell/cell_table.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+class QUndoStack;
+class TextCatalogue;
+
+// The two row edits of the Insert Row and Delete Row buttons.
+enum class RowEdit { Insert, Delete };
+
+// A thin model over one grid of an access file: the cell texts stay in the
+// CellTable it refers to. Column 0 holds the row numbers; model column c
+// shows data column c - 1 of the schema. Invalid cells show the failures
+// given to setFailures through their background and tooltip. Every change
+// goes through the undo stack when one is set.
+class AccessTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The cell text exactly as stored, for every column kind.
+    static constexpr int RawTextRole = Qt::UserRole + 1;
+
+    AccessTableModel(const GridSchema &schema, CellTable &table, const TextCatalogue &catalogue,
+                     QObject *parent = nullptr);
+
+    const GridSchema &schema() const { return m_schema; }
+    const CellTable &table() const { return m_table; }
+    static constexpr int dataColumn(int modelColumn) { return modelColumn - 1; }
+    static constexpr int modelColumn(int dataColumn) { return dataColumn + 1; }
+    // The column's description; nullptr for the row numbers.
+    const ColumnSpec *columnSpec(int modelColumn) const;
+
+    // The table was replaced as a whole (a load).
+    void reload();
+    // Header texts from the catalogue again.
+    void retranslate();
+    void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
+    // The failures of every grid; the model keeps those of its own.
+    void setFailures(const QList<CellFailure> &failures);
+    const CatalogueMessage *failureAt(int row, int dataColumn) const;
+
+    // The user's edits, each one undoable step. Blocks use data coordinates.
+    void editCells(const CellBlock &block);
+    void editRow(RowEdit edit, GridRow row);
+
+    // The edits themselves, for the undo commands: each returns what it
+    // displaced (a row edit: the row pushed out or removed).
+    CellBlock applyCells(const CellBlock &block);
+    QStringList applyRowEdit(RowEdit edit, GridRow row);
+    void revertRowEdit(RowEdit edit, GridRow row, const QStringList &displaced);
+    // Asks the views to bring the cells into sight (after an undo or a redo).
+    void reveal(int top, int left, int rowCount, int columnCount);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+signals:
+    void revealRequested(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+
+private:
+    static quint64 cellKey(int row, int dataColumn) { return (quint64(quint32(row)) << 32) | quint32(dataColumn); }
+    void rowsChanged(int first, int last);
+
+    const GridSchema &m_schema;
+    CellTable &m_table;
+    const TextCatalogue &m_catalogue;
+    QUndoStack *m_undoStack = nullptr;
+    QHash<quint64, CatalogueMessage> m_failures;  // by cellKey
+};

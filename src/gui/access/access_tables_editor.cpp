@@ -1,0 +1,116 @@
+#include "gui/access/access_tables_editor.h"
+
+#include "gui/access/access_table_model.h"
+#include "gui/access/access_table_view.h"
+#include "gui/access/table_commands.h"
+
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+AccessTablesEditor::AccessTablesEditor(const AccessTables &blank, const TextCatalogue &catalogue,
+                                       std::array<GridNames, 2> names, Validation validation, QWidget *parent)
+    : QTabWidget(parent), m_tables(blank), m_validation(std::move(validation)), m_undoStack(new QUndoStack(this))
+{
+    for (int g = 0; g < 2; ++g) {
+        auto *page = new QWidget;
+        page->setObjectName(QString::fromLatin1(names[std::size_t(g)].tab));
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *model = new AccessTableModel(m_tables.schema(g), m_tables.grids[std::size_t(g)], catalogue, this);
+        model->setUndoStack(m_undoStack);
+        auto *view = new AccessTableView(page);
+        view->setObjectName(QString::fromLatin1(names[std::size_t(g)].grid));
+        view->setAccessModel(model);
+        layout->addWidget(view);
+        addTab(page, QString());
+        m_models[std::size_t(g)] = model;
+        m_views[std::size_t(g)] = view;
+        // An undo or redo in the other grid shows that grid.
+        connect(model, &AccessTableModel::revealRequested, this, [this, g] { setCurrentIndex(g); });
+    }
+    addUndoShortcuts(this, m_undoStack);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &AccessTablesEditor::revalidate);
+}
+
+AccessTablesEditor::~AccessTablesEditor()
+{
+    // The history empties itself on destruction, after the tables are gone.
+    m_undoStack->disconnect(this);
+}
+
+void AccessTablesEditor::setTables(const AccessTables &tables)
+{
+    m_undoStack->clear();
+    // The models refer to the grids in place: copy the cells, not the array.
+    for (std::size_t g = 0; g < m_tables.grids.size(); ++g)
+        m_tables.grids[g] = tables.grids[g];
+    m_tables.longObjectNames = tables.longObjectNames;
+    for (int g = 0; g < 2; ++g) {
+        m_models[std::size_t(g)]->reload();
+        m_views[std::size_t(g)]->scrollToTop();
+        m_views[std::size_t(g)]->showCell(0, 0);
+    }
+    setCurrentIndex(0);
+    revalidate();
+}
+
+void AccessTablesEditor::retranslate()
+{
+    for (int g = 0; g < 2; ++g) {
+        m_models[std::size_t(g)]->retranslate();
+        m_views[std::size_t(g)]->fitColumnWidths();
+    }
+}
+
+void AccessTablesEditor::setJumpOnEnter(bool on)
+{
+    for (AccessTableView *view : m_views)
+        view->setJumpOnEnter(on);
+}
+
+void AccessTablesEditor::setAutoSizeOnDoubleClick(bool on)
+{
+    for (AccessTableView *view : m_views)
+        view->setAutoSizeOnDoubleClick(on);
+}
+
+GridRow AccessTablesEditor::currentRow() const
+{
+    const QModelIndex current = view(activeGrid())->currentIndex();
+    return GridRow{current.isValid() ? current.row() + 1 : 1};
+}
+
+bool AccessTablesEditor::canInsertRow() const
+{
+    return ::canInsertRow(m_tables.grids[std::size_t(activeGrid())]);
+}
+
+void AccessTablesEditor::insertRow()
+{
+    model(activeGrid())->editRow(RowEdit::Insert, currentRow());
+}
+
+void AccessTablesEditor::deleteRow()
+{
+    model(activeGrid())->editRow(RowEdit::Delete, currentRow());
+}
+
+void AccessTablesEditor::showCell(GridId grid, GridRow row, int dataColumn)
+{
+    const int g = gridIndex(grid);
+    setCurrentIndex(g);
+    view(g)->showCell(row.index(), dataColumn);
+}
+
+int AccessTablesEditor::gridIndex(GridId grid) const
+{
+    return m_tables.gridId(1) == grid ? 1 : 0;
+}
+
+void AccessTablesEditor::revalidate()
+{
+    m_failures = m_validation(m_tables);
+    for (AccessTableModel *model : m_models)
+        model->setFailures(m_failures);
+    emit tablesChanged();
+}

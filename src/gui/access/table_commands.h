@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/access/table_edits.h"
+
+#include <QUndoCommand>
+
+class AccessTableModel;
+enum class RowEdit;
+class QUndoStack;
+class QWidget;
+
+// The undoable edits of a grid. Each keeps what the core edit displaced and
+// puts it back on undo; undo and every later redo bring the cells into sight.
+
+class SetCellsCommand : public QUndoCommand {
+public:
+    SetCellsCommand(AccessTableModel &model, CellBlock block);
+    void redo() override;
+    void undo() override;
+
+private:
+    AccessTableModel &m_model;
+    CellBlock m_block;
+    CellBlock m_former;
+    bool m_done = false;
+};
+
+// Insert Row or Delete Row at a row.
+class RowCommand : public QUndoCommand {
+public:
+    RowCommand(AccessTableModel &model, RowEdit edit, GridRow row) : m_model(model), m_edit(edit), m_row(row) {}
+    void redo() override;
+    void undo() override;
+
+private:
+    AccessTableModel &m_model;
+    RowEdit m_edit;
+    GridRow m_row;
+    QStringList m_displaced;
+    bool m_done = false;
+};
+
+// Ctrl+Z undoes, Ctrl+Y (or Ctrl+Shift+Z) redoes while the focus is in `host`
+// or below it; an open cell editor keeps its own undo.
+void addUndoShortcuts(QWidget *host, QUndoStack *stack);
