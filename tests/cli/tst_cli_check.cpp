@@ -45,7 +45,7 @@ private slots:
                            "Error Modbus TCP Master!! TimeOut must be between 0 and 100000ms"};
 
         ParGen mstp;
-        mstp.bacnetType = BacnetTypeMstp;
+        mstp.bacnetType = Bacnet_Type_Mstp;
         mstp.serNetwork = QStringLiteral("65535");
         mstp.modbusPort = QStringLiteral("0");
         QTest::newRow("MS/TP mode")

@@ -49,9 +49,9 @@ struct ParGen {
 };
 
 // BACnet_Type: 0 is BACnet/IP mode, anything else MS/TP mode.
-inline constexpr int BacnetTypeIp = 0;
-inline constexpr int BacnetTypeMstp = 1;
-inline bool isMstpMode(const ParGen &p) { return p.bacnetType != BacnetTypeIp; }
+inline constexpr int Bacnet_Type_Ip = 0;
+inline constexpr int Bacnet_Type_Mstp = 1;
+inline bool isMstpMode(const ParGen &p) { return p.bacnetType != Bacnet_Type_Ip; }
 
 // The fixed items of the three lists, in index order.
 const std::array<const char *, 2> &bacnetTypeItems();  // "BACnet/IP", "BACnet MS/TP"

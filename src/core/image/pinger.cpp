@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr int IcmpHeaderSize = 8;
-constexpr quint8 EchoReply = 0;
-constexpr quint8 EchoRequest = 8;
-constexpr int PayloadSize = int(sizeof(Ping_Payload)) - 1;
+constexpr int Icmp_Header_Size = 8;
+constexpr quint8 Echo_Reply = 0;
+constexpr quint8 Echo_Request = 8;
+constexpr int Payload_Size = int(sizeof(Ping_Payload)) - 1;
 
 // The Internet checksum: one's complement of the one's complement sum of
 // the 16-bit words, in network byte order.
@@ -40,13 +40,13 @@ quint16 internetChecksum(const QByteArray &bytes)
 
 QByteArray echoRequest(quint16 identifier, quint16 sequence)
 {
-    QByteArray packet(IcmpHeaderSize, '\0');
-    packet[0] = char(EchoRequest);
+    QByteArray packet(Icmp_Header_Size, '\0');
+    packet[0] = char(Echo_Request);
     packet[4] = char(identifier >> 8);
     packet[5] = char(identifier & 0xFF);
     packet[6] = char(sequence >> 8);
     packet[7] = char(sequence & 0xFF);
-    packet.append(Ping_Payload, PayloadSize);
+    packet.append(Ping_Payload, Payload_Size);
     const quint16 checksum = internetChecksum(packet);
     packet[2] = char(checksum >> 8);
     packet[3] = char(checksum & 0xFF);
@@ -175,14 +175,14 @@ void IcmpPinger::readReplies()
             icmp += headerSize;
             icmpSize -= headerSize;
         }
-        if (icmpSize < IcmpHeaderSize || quint8(icmp[0]) != EchoReply)
+        if (icmpSize < Icmp_Header_Size || quint8(icmp[0]) != Echo_Reply)
             continue;
         // The datagram socket's kernel sets and checks the identifier itself.
         if (m_raw && readBigEndian16(icmp + 4) != m_identifier)
             continue;
         if (readBigEndian16(icmp + 6) != m_sequence)
             continue;
-        finishNow(PingReply::reply(int(icmpSize - IcmpHeaderSize)));
+        finishNow(PingReply::reply(int(icmpSize - Icmp_Header_Size)));
         return;
     }
 }

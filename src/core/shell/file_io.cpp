@@ -100,8 +100,8 @@ QString openFailureReason(const QString &path, const QString &reason)
 
 QString sizeWords(qint64 bytes)
 {
-    constexpr qint64 MiB = qint64(1024) * 1024;
-    return bytes % MiB == 0 ? QStringLiteral("%1 MB").arg(bytes / MiB) : QStringLiteral("%1 bytes").arg(bytes);
+    constexpr qint64 Mebibyte = qint64(1024) * 1024;
+    return bytes % Mebibyte == 0 ? QStringLiteral("%1 MB").arg(bytes / Mebibyte) : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 } // namespace
@@ -142,14 +142,14 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
 
     // The size the file claims is not trusted (files of /proc claim 0): read
     // in chunks and stop one byte past the limit.
-    constexpr qint64 Chunk = qint64(64) * 1024;
+    constexpr qint64 Read_Chunk = qint64(64) * 1024;
     QByteArray bytes;
     for (;;) {
         if (bytes.size() > maxSize)
             return Error{QStringLiteral("%1 is too large (more than %2) to be a file of this program.")
                              .arg(shown(path), sizeWords(maxSize))};
         const qsizetype before = bytes.size();
-        const qint64 wanted = std::min(Chunk, maxSize + 1 - before);
+        const qint64 wanted = std::min(Read_Chunk, maxSize + 1 - before);
         bytes.resize(before + qsizetype(wanted));
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)

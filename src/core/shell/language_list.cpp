@@ -27,13 +27,13 @@ QStringList Create_Lang_List(const QString &dirLanguage)
 
 int pageCount(int fileCount)
 {
-    return (fileCount + SlotsPerPage - 1) / SlotsPerPage;
+    return (fileCount + Slots_Per_Page - 1) / Slots_Per_Page;
 }
 
 QString nameAtSlot(const QStringList &files, int page, int slot)
 {
-    const int index = SlotsPerPage * (page - 1) + slot - 1;
-    if (page < 1 || slot < 1 || slot > SlotsPerPage || index >= files.size())
+    const int index = Slots_Per_Page * (page - 1) + slot - 1;
+    if (page < 1 || slot < 1 || slot > Slots_Per_Page || index >= files.size())
         return {};
     return files[index].chopped(4);
 }
@@ -41,7 +41,7 @@ QString nameAtSlot(const QStringList &files, int page, int slot)
 QStringList namesOnPage(const QStringList &files, int page)
 {
     QStringList names;
-    for (int slot = 1; slot <= SlotsPerPage; ++slot) {
+    for (int slot = 1; slot <= Slots_Per_Page; ++slot) {
         const QString name = nameAtSlot(files, page, slot);
         if (name.isEmpty())
             break;

@@ -8,7 +8,7 @@
 // The language page of the options dialog shows the language files six at a time.
 namespace languages {
 
-inline constexpr int SlotsPerPage = 6;
+inline constexpr int Slots_Per_Page = 6;
 
 // File names (with ".lng") of the regular, writable *.lng files of the
 // folder, sorted without regard to case.

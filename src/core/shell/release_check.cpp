@@ -72,7 +72,7 @@ void ReleaseCheck::start()
 
 ReleaseCheckTimer::ReleaseCheckTimer(ReleaseCheck *check, QObject *parent) : QObject(parent), m_check(check)
 {
-    m_timer.setInterval(FirstInterval);
+    m_timer.setInterval(First_Interval);
     connect(&m_timer, &QTimer::timeout, this, &ReleaseCheckTimer::tick);
     connect(m_check, &ReleaseCheck::finished, this, &ReleaseCheckTimer::checkFinished);
 }
@@ -100,7 +100,7 @@ void ReleaseCheckTimer::checkFinished(bool newerRelease)
         return;  // a check started from the options dialog
     m_waiting = false;
     emit checked(newerRelease);
-    m_timer.setInterval(LaterInterval);
+    m_timer.setInterval(Later_Interval);
     if (m_enabled)
         m_timer.start();
 }

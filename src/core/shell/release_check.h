@@ -51,8 +51,8 @@ private:
 class ReleaseCheckTimer : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FirstInterval = 60000;
-    static constexpr int LaterInterval = 7200000;
+    static constexpr int First_Interval = 60000;
+    static constexpr int Later_Interval = 7200000;
 
     explicit ReleaseCheckTimer(ReleaseCheck *check, QObject *parent = nullptr);
 

@@ -129,7 +129,7 @@ TFParGen::TFParGen(AppState &state, const TextCatalogue &catalogue, Dialogs &dia
     createModbusGroup();
     createButtons();
 
-    CB_BACnet_Type->setCurrentIndex(BacnetTypeIp);
+    CB_BACnet_Type->setCurrentIndex(Bacnet_Type_Ip);
     CB_BACnet_Ser_Baud->setCurrentIndex(5);
     for (Fold *fold : {&m_typeFold, &m_bacnetFold, &m_serialFold, &m_modbusFold})
         fold->box->hide();
@@ -335,7 +335,7 @@ void TFParGen::Set_Lang()
             label->adjustSize();
         }
     }
-    m_bacnetFold.box->setTitle(m_catalogue[CB_BACnet_Type->currentIndex() == BacnetTypeIp ? 128 : 127]);
+    m_bacnetFold.box->setTitle(m_catalogue[CB_BACnet_Type->currentIndex() == Bacnet_Type_Ip ? 128 : 127]);
 }
 
 void TFParGen::setFoldExpanded(Fold &fold, bool expanded)
@@ -356,7 +356,7 @@ void TFParGen::RePosition_Objects()
         return bottomOf(fold.box);
     };
 
-    const bool ipMode = CB_BACnet_Type->currentIndex() == BacnetTypeIp;
+    const bool ipMode = CB_BACnet_Type->currentIndex() == Bacnet_Type_Ip;
     const int typeBottom = place(m_typeFold, TypeGroupTop, TypeGroupHeight);
     int bacnetTop = 0;
     int bacnetHeight = 0;

@@ -32,7 +32,7 @@ QString childText(const QByteArray &xml, int place)  // place counts from 1
 ParGen mstp()
 {
     ParGen p;
-    p.bacnetType = BacnetTypeMstp;
+    p.bacnetType = Bacnet_Type_Mstp;
     return p;
 }
 
@@ -170,8 +170,8 @@ private slots:
         QTest::addColumn<ParGen>("written");
         QTest::newRow("defaults") << ParGen{};
         QTest::newRow("MS/TP defaults") << mstp();
-        QTest::newRow("BACnet/IP, every value changed") << unusual(BacnetTypeIp);
-        QTest::newRow("MS/TP, every value changed") << unusual(BacnetTypeMstp);
+        QTest::newRow("BACnet/IP, every value changed") << unusual(Bacnet_Type_Ip);
+        QTest::newRow("MS/TP, every value changed") << unusual(Bacnet_Type_Mstp);
         ParGen longNames;
         longNames.deviceName = QString(40, u'n');
         longNames.serDeviceName = QStringLiteral("  spaced  name ");
@@ -246,7 +246,7 @@ private slots:
         ParGen lists;
         lists.serBaudrate = 0;
         lists.serParity = 2;
-        lists.bacnetType = BacnetTypeMstp;
+        lists.bacnetType = Bacnet_Type_Mstp;
         QTest::newRow("list indices")
             << QByteArray("<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_Ser_Baudrate>0</BACnet_Ser_Baudrate>"
                           "<BACnet_Ser_Parity>+2</BACnet_Ser_Parity></Par_Gen>")
@@ -303,7 +303,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         testsupport::writeFile(path, "<Par_Gen><BACnet_IP1>1</BACnet_IP1><Stale/></Par_Gen>");
-        ParGen p = unusual(BacnetTypeMstp);
+        ParGen p = unusual(Bacnet_Type_Mstp);
         QVERIFY(!writeParGen(p, path));
         QCOMPARE(testsupport::readFile(path), serializeParGen(p));
     }

@@ -20,7 +20,7 @@ ParGen ipWith(const std::function<void(ParGen &)> &change)
 ParGen mstpWith(const std::function<void(ParGen &)> &change)
 {
     ParGen p;
-    p.bacnetType = BacnetTypeMstp;
+    p.bacnetType = Bacnet_Type_Mstp;
     change(p);
     return p;
 }
@@ -141,7 +141,7 @@ private slots:
             {"Modbus SM", &ParGen::modbusMask, nullptr, 2304},
             {"Modbus GAT", &ParGen::modbusGateway, [](ParGen &p) { return &p.modbusGatewayEnabled; }, 2308},
         };
-        for (const int type : {BacnetTypeIp, BacnetTypeMstp}) {
+        for (const int type : {Bacnet_Type_Ip, Bacnet_Type_Mstp}) {
             for (const Group &g : groups) {
                 for (int i = 0; i < 4; ++i) {
                     for (const char *bad : {"256", "-1", "x"}) {
@@ -150,7 +150,7 @@ private slots:
                         (p.*g.row)[std::size_t(i)] = QString::fromLatin1(bad);
                         if (g.gatewayBox)
                             *g.gatewayBox(p) = true;
-                        QTest::addRow("%s %s%d %s", type == BacnetTypeIp ? "BACnet/IP" : "MS/TP", g.name, i + 1, bad)
+                        QTest::addRow("%s %s%d %s", type == Bacnet_Type_Ip ? "BACnet/IP" : "MS/TP", g.name, i + 1, bad)
                             << p << g.firstEntry + i;
                     }
                     ParGen edge;
@@ -158,7 +158,7 @@ private slots:
                     (edge.*g.row)[std::size_t(i)] = QStringLiteral("255");
                     if (g.gatewayBox)
                         *g.gatewayBox(edge) = true;
-                    QTest::addRow("%s %s%d 255", type == BacnetTypeIp ? "BACnet/IP" : "MS/TP", g.name, i + 1)
+                    QTest::addRow("%s %s%d 255", type == Bacnet_Type_Ip ? "BACnet/IP" : "MS/TP", g.name, i + 1)
                         << edge << 0;
                 }
             }
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(entriesOf(parGenFailures(p)), (QList<int>{207, 212, 220, 246}));
 
         ParGen m;
-        m.bacnetType = BacnetTypeMstp;
+        m.bacnetType = Bacnet_Type_Mstp;
         m.serMac = "";
         m.ip[0] = "";
         m.modbusIp[0] = "";

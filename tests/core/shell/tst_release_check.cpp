@@ -115,7 +115,7 @@ void TestReleaseCheck::timerRhythm()
 
     timer.setEnabled(true);
     QVERIFY(timer.isCounting());
-    QCOMPARE(timer.interval(), ReleaseCheckTimer::FirstInterval);
+    QCOMPARE(timer.interval(), ReleaseCheckTimer::First_Interval);
 
     timer.tick();
     QCOMPARE(check.started, 1);
@@ -127,13 +127,13 @@ void TestReleaseCheck::timerRhythm()
     QCOMPARE(checked.size(), 1);
     QCOMPARE(checked.at(0).at(0).toBool(), true);
     QVERIFY(timer.isCounting());
-    QCOMPARE(timer.interval(), ReleaseCheckTimer::LaterInterval);
+    QCOMPARE(timer.interval(), ReleaseCheckTimer::Later_Interval);
 
     // Off and on again keeps the two-hour rhythm.
     timer.setEnabled(false);
     QVERIFY(!timer.isCounting());
     timer.setEnabled(true);
-    QCOMPARE(timer.interval(), ReleaseCheckTimer::LaterInterval);
+    QCOMPARE(timer.interval(), ReleaseCheckTimer::Later_Interval);
 
     // A check the options dialog ran on the same client is not the timer's.
     emit check.finished(false);

@@ -102,7 +102,7 @@ private slots:
     {
         Fixture f;
         ParGen mstp;
-        mstp.bacnetType = BacnetTypeMstp;
+        mstp.bacnetType = Bacnet_Type_Mstp;
         mstp.serNetwork = QStringLiteral("7");
         mstp.ip[0] = QStringLiteral("10");
         f.writeProjectFile(mstp);
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(f.child("Btn_Cancel")->geometry(), QRect(192, 824, 112, 28));
         QCOMPARE(f.child<QGroupBox>("GB_BACnet")->title(), QStringLiteral(" BACnet "));
 
-        f.setType(BacnetTypeMstp);
+        f.setType(Bacnet_Type_Mstp);
         QCOMPARE(f.form->height(), 998);
         QVERIFY(f.child("GB_BACnet_Serial")->isVisible());
         QCOMPARE(f.group("GB_BACnet_Serial"), QRect(8, 134, 296, 350));
@@ -144,7 +144,7 @@ private slots:
             QVERIFY2(!f.child(hidden)->isVisible(), hidden);
         QVERIFY(f.child("E_GAT1")->isVisible());
 
-        f.setType(BacnetTypeIp);
+        f.setType(Bacnet_Type_Ip);
         QCOMPARE(f.form->height(), 865);
         QVERIFY(!f.child("GB_BACnet_Serial")->isVisible());
         QVERIFY(f.child("E_PORT")->isVisible());
@@ -214,8 +214,8 @@ private slots:
             f.click(change);
             f.click(change);
         } else if (change == u"CB_BACnet_Type") {
-            f.setType(BacnetTypeMstp);
-            f.setType(BacnetTypeIp);
+            f.setType(Bacnet_Type_Mstp);
+            f.setType(Bacnet_Type_Ip);
         } else if (!change.isEmpty()) {
             f.setText(change, QStringLiteral("9"));
         }
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(f.group("GB_Modbus_TCP_Master").height(), 26);
         QVERIFY(f.child("Btn_GB_Modbus_TCP_Master_Expande")->isVisible());
         QCOMPARE(f.text("E_TO_Modbus_TCP_Master"), QStringLiteral("1234"));
-        f.setType(BacnetTypeMstp);
+        f.setType(Bacnet_Type_Mstp);
         QCOMPARE(f.form->height(), 998 - 258 + 26);
         f.click("Btn_OK");
         QCOMPARE(f.fileValues().modbusTimeout, QStringLiteral("1234"));
@@ -396,7 +396,7 @@ private slots:
         f.setText("E_BACnet_Ser_Name_Station", "line 1");
         f.click("CB_BACnet_MSTP_Desc_Limit");
         f.child<QComboBox>("CB_BACnet_Ser_Parity")->setCurrentIndex(2);
-        f.setType(BacnetTypeMstp);
+        f.setType(Bacnet_Type_Mstp);
         ParGen shown = f.form->values();
         f.click("Btn_OK");
         QVERIFY(f.dialogs.errors.isEmpty());
@@ -482,7 +482,7 @@ private slots:
         f.writeProjectFile(p);
         QVERIFY(f.open());
         QCOMPARE(f.text(edit), QString(fileLength, u'f'));
-        f.setType(edit == u"E_BACnet_Name_Station" ? BacnetTypeIp : BacnetTypeMstp);
+        f.setType(edit == u"E_BACnet_Name_Station" ? Bacnet_Type_Ip : Bacnet_Type_Mstp);
         QLineEdit *e = f.child<QLineEdit>(edit);
         e->setFocus();
         e->selectAll();
@@ -531,7 +531,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.open());
-        f.setType(BacnetTypeMstp);
+        f.setType(Bacnet_Type_Mstp);
         f.catalogue.set(123, QStringLiteral("Imposta Comunicazione"));
         f.catalogue.set(127, QStringLiteral(" Aggiornamento Ethernet "));
         f.catalogue.set(204, QStringLiteral("Comprimi"));

@@ -445,7 +445,7 @@ void TestMainWindow::optionsOkAndCancel()
     button(&w, "Btn_Opz")->click();
     QVERIFY(w.state().settings.enableInternet && w.state().settings.enableUpdate && w.state().settings.enableAutoSize);
     QVERIFY(w.releaseTimer()->isCounting());
-    QCOMPARE(w.releaseTimer()->interval(), ReleaseCheckTimer::FirstInterval);
+    QCOMPARE(w.releaseTimer()->interval(), ReleaseCheckTimer::First_Interval);
 
     // Internet off: the update box is disabled but keeps its tick, and the timer stops.
     whenShown(d, [&] {
