@@ -485,6 +485,7 @@ void TFParGen::Btn_OKClick()
     const ParGen current = values();
     if (const std::optional<CatalogueMessage> failure = Controllo_Dati(current)) {
         m_dialogs.error(this, failure->text(m_catalogue));
+        focusField(failure->entries().value(0));
         return;
     }
     if (const Status written = writeParGen(current, m_state.fileParGen)) {
@@ -492,6 +493,50 @@ void TFParGen::Btn_OKClick()
         return;
     }
     accept();
+}
+
+QLineEdit *TFParGen::fieldOf(int entry) const
+{
+    // Each check has its own message; an octet row takes four in a row.
+    const std::pair<int, const OctetRow *> octetRows[] = {
+        {206, &E_IP}, {210, &E_SM}, {214, &E_GAT}, {2300, &E_Modbus_IP}, {2304, &E_Modbus_SM}, {2308, &E_Modbus_GAT},
+    };
+    for (const auto &[first, row] : octetRows) {
+        if (entry >= first && entry < first + 4)
+            return (*row)[std::size_t(entry - first)];
+    }
+    const std::pair<int, QLineEdit *> fields[] = {
+        {218, E_PORT},
+        {220, E_BACnet_Dev_Ide},
+        {222, E_BACnet_Ser_ID},
+        {1053, E_BACnet_Ser_MaxMaster},
+        {1054, E_BACnet_Ser_MaxInfoFrames},
+        {1050, E_BACnet_Ser_Dev_Ide},
+        {1056, E_BACnet_Ser_Network},
+        {245, E_TO_Modbus_TCP_Master},
+        {246, E_CD_Modbus_TCP_Master},
+    };
+    for (const auto &[e, field] : fields) {
+        if (e == entry)
+            return field;
+    }
+    return nullptr;
+}
+
+void TFParGen::focusField(int entry)
+{
+    QLineEdit *field = fieldOf(entry);
+    if (!field)
+        return;
+    // A collapsed group shows its field again first.
+    for (Fold *fold : {&m_typeFold, &m_bacnetFold, &m_serialFold, &m_modbusFold}) {
+        if (!fold->expanded && fold->box->isAncestorOf(field))
+            setFoldExpanded(*fold, true);
+    }
+    if (!field->isVisible())
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void TFParGen::Btn_CancelClick()

@@ -75,6 +75,10 @@ private:
     void setFoldExpanded(Fold &fold, bool expanded);
     void RePosition_Objects();
     void Btn_OKClick();
+    // The edit a validation message is about (by its catalogue entry), and
+    // putting the cursor there after the message.
+    QLineEdit *fieldOf(int entry) const;
+    void focusField(int entry);
     void Btn_CancelClick();
     void On_Change();
 

@@ -1,5 +1,7 @@
 #include "gui/image/tf_boot_tcp.h"
 
+#include "core/shell/integer_parse.h"
+
 #include "core/image/update_job.h"
 #include "core/shell/app_state.h"
 #include "gui/shell/common_look.h"
@@ -223,12 +225,26 @@ void TFBootTCP::onPingChecked(const PingCheck::Result &result)
         break;
     case PingCheck::Outcome::InvalidAddress:
         showPingResult(71);
+        focusInvalidOctet();
         break;
     case PingCheck::Outcome::Failed:
         // Not the address: the system would not send the echo. Say why.
         showPingResult(71);
         m_dialogs.error(this, result.error);
         break;
+    }
+}
+
+void TFBootTCP::focusInvalidOctet()
+{
+    // The cursor goes where the address needs correcting.
+    for (QLineEdit *octet : E_IP) {
+        const std::optional<int> value = parseInteger(octet->text().trimmed());
+        if (!value || *value < 0 || *value > 255) {
+            octet->setFocus(Qt::OtherFocusReason);
+            octet->selectAll();
+            return;
+        }
     }
 }
 

@@ -64,6 +64,7 @@ private:
     void onPingChecked(const PingCheck::Result &result);
     void showPingResult(int entry);
     void setChecking(bool checking);
+    void focusInvalidOctet();
     void forgetPing();
 
     AppState &m_state;

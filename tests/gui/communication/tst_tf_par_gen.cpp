@@ -429,12 +429,28 @@ private slots:
         QVERIFY(f.form->isVisible());
         QVERIFY(!QFileInfo::exists(f.state.fileParGen));
         QCOMPARE(f.text("E_SM3"), QStringLiteral("300"));
+        // The cursor waits in the field the message is about.
+        QCOMPARE(QApplication::focusWidget(), f.child("E_IP2"));
 
         // The message is taken from the catalogue when shown.
         f.setText("E_IP2", "1");
         f.catalogue.set(212, QStringLiteral("Errore BACnet!! Maschera 3"));
         f.click("Btn_OK");
         QCOMPARE(f.dialogs.errors.last(), QStringLiteral("Errore BACnet!! Maschera 3"));
+        QCOMPARE(QApplication::focusWidget(), f.child("E_SM3"));
+    }
+
+    void messageOpensTheCollapsedGroupOfItsField()
+    {
+        Fixture f;
+        QVERIFY(f.open());
+        f.click("Btn_GB_Modbus_TCP_Master_Collapse");
+        f.setText("E_TO_Modbus_TCP_Master", "100001");
+        f.click("Btn_OK");
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.child("E_TO_Modbus_TCP_Master")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.child("E_TO_Modbus_TCP_Master"));
+        QCOMPARE(f.child<QLineEdit>("E_TO_Modbus_TCP_Master")->selectedText(), QStringLiteral("100001"));
     }
 
     void failedSaveKeepsTheDialogOpen()

@@ -239,23 +239,26 @@ void TestTFBootTCP::pingCheck_data()
     QTest::addColumn<bool>("green");
     QTest::addColumn<QStringList>("pinged");  // distinct addresses the echoes went to
     QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("focus");  // where the cursor goes; empty: not moved
 
     const PingReply answer = PingReply::reply(24);
     QTest::newRow("device answers") << QStringList{"127", "0", "0", "1"} << QList<PingReply>{answer, answer}
-                                    << "Device Found!" << true << QStringList{"127.0.0.1"} << QStringList{};
+                                    << "Device Found!" << true << QStringList{"127.0.0.1"} << QStringList{} << QString();
     QTest::newRow("blanks and zeros in the edits")
         << QStringList{" 127", "0 ", "00", "001"} << QList<PingReply>{answer, answer} << "Device Found!" << true
-        << QStringList{"127.0.0.1"} << QStringList{};
+        << QStringList{"127.0.0.1"} << QStringList{} << QString();
     QTest::newRow("device silent") << QStringList{"127", "0", "0", "1"} << QList<PingReply>{} << "Device Not Found!"
-                                   << false << QStringList{"127.0.0.1"} << QStringList{};
+                                   << false << QStringList{"127.0.0.1"} << QStringList{} << QString();
     QTest::newRow("octet too large") << QStringList{"127", "0", "0", "300"} << QList<PingReply>{answer}
-                                     << "Error!!! Check the Ip Address" << false << QStringList{} << QStringList{};
+                                     << "Error!!! Check the Ip Address" << false << QStringList{} << QStringList{}
+                                     << "E_IP4";
     QTest::newRow("empty octet") << QStringList{"127", "", "0", "1"} << QList<PingReply>{answer}
-                                 << "Error!!! Check the Ip Address" << false << QStringList{} << QStringList{};
+                                 << "Error!!! Check the Ip Address" << false << QStringList{} << QStringList{}
+                                 << "E_IP2";
     QTest::newRow("echo cannot be sent")
         << QStringList{"127", "0", "0", "1"} << QList<PingReply>{PingReply::failed("Cannot open an ICMP socket")}
         << "Error!!! Check the Ip Address" << false << QStringList{"127.0.0.1"}
-        << QStringList{"Cannot open an ICMP socket"};
+        << QStringList{"Cannot open an ICMP socket"} << QString();
 }
 
 void TestTFBootTCP::pingCheck()
@@ -266,9 +269,11 @@ void TestTFBootTCP::pingCheck()
     QFETCH(bool, green);
     QFETCH(QStringList, pinged);
     QFETCH(QStringList, errors);
+    QFETCH(QString, focus);
 
     Fixture f;
     f.form->FormShow();
+    f.form->show();
     f.setOctets(octets);
     f.pinger.script = replies;
     f.click("Btn_Ping");
@@ -285,6 +290,8 @@ void TestTFBootTCP::pingCheck()
     QCOMPARE(f.dialogs.errors, errors);
     for (const char *name : {"Btn_Next", "Btn_Ping", "E_IP1", "E_IP4"})
         QVERIFY2(f.child(name)->isEnabled(), name);
+    if (!focus.isEmpty())
+        QCOMPARE(f.form->focusWidget(), f.child(focus));
 }
 
 void TestTFBootTCP::nextNeedsASuccessfulPing()
