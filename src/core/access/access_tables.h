@@ -21,6 +21,14 @@ inline constexpr int Long_Name_Object_Grid_Rows = 1000;
 // Requests the device has slots for, both tables together.
 inline constexpr int Max_Requests = 1024;
 
+// A row of a grid as the editors count it.
+struct TableRow {
+    GridId grid;
+    GridRow row;
+
+    bool operator==(const TableRow &) const = default;
+};
+
 struct AccessTables {
     AccessFile file = AccessFile::Requests;
     std::array<CellTable, 2> grids;  // the read grid, then the write grid

@@ -15,14 +15,6 @@
 
 enum class DataArea { Input, Output };
 
-// A row as the editors count it.
-struct TableRow {
-    GridId grid;
-    GridRow row;
-
-    bool operator==(const TableRow &) const = default;
-};
-
 // Up to two rows that cover one bit, and how many do.
 struct BitCover {
     int count = 0;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Error_Row = 373;  // "Error row "
@@ -161,12 +163,10 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
 {
     const int nameLimit = tables.longObjectNames ? 32 : 16;
     QList<NameWarning> warnings;
-    struct Place {
-        GridId grid;
-        GridRow row;
-    };
-    QHash<QString, QList<Place>> byName;
-    QStringList order;  // names in first-seen order, for a stable report
+    // The rows of each name the device keeps, in first-seen order.
+    QHash<QString, qsizetype> indexOf;
+    QList<std::pair<QString, QList<TableRow>>> names;
+    indexOf.reserve(tables.read().rowCount() + tables.write().rowCount());
     for (int g = 0; g < 2; ++g) {
         const GridSchema &schema = tables.schema(g);
         const CellTable &grid = tables.grids[std::size_t(g)];
@@ -175,47 +175,48 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
             if (keyIsEmpty(grid, schema, r))
                 continue;
             const QString &name = grid.rows[std::size_t(r)][object_column::Mnemonic];
-            const GridRow row{r + 1};
+            const TableRow place{schema.id, GridRow{r + 1}};
             const QString kept = name.left(nameLimit);
             if (name.size() > nameLimit) {
-                warnings.append({NameWarning::TooLong, schema.id, row,
+                warnings.append({NameWarning::TooLong, schema.id, place.row,
                                  QStringLiteral("[%1] row %2: the name \"%3\" is longer than %4 characters; the "
                                                 "device keeps \"%5\"")
                                      .arg(QLatin1StringView(schema.title))
-                                     .arg(row.value)
+                                     .arg(place.row.value)
                                      .arg(name)
                                      .arg(nameLimit)
-                                     .arg(kept)});
+                                     .arg(kept),
+                                 {place}});
             }
-            QString shown;
-            bool beyondLatin1 = false;
-            for (QChar c : kept) {
-                beyondLatin1 = beyondLatin1 || c.unicode() > 0xFF;
-                shown.append(QChar(c.unicode() & 0xFF));
-            }
-            if (beyondLatin1) {
-                warnings.append({NameWarning::BeyondLatin1, schema.id, row,
+            if (std::any_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+                QString shown;
+                for (QChar c : kept)
+                    shown.append(QChar(c.unicode() & 0xFF));
+                warnings.append({NameWarning::BeyondLatin1, schema.id, place.row,
                                  QStringLiteral("[%1] row %2: the name \"%3\" has characters beyond Latin-1; the "
                                                 "device shows \"%4\"")
                                      .arg(QLatin1StringView(schema.title))
-                                     .arg(row.value)
-                                     .arg(kept, shown)});
+                                     .arg(place.row.value)
+                                     .arg(kept, shown),
+                                 {place}});
             }
-            QList<Place> &places = byName[kept];
-            if (places.isEmpty())
-                order.append(kept);
-            places.append({schema.id, row});
+            auto at = indexOf.constFind(kept);
+            if (at == indexOf.cend()) {
+                at = indexOf.insert(kept, names.size());
+                names.append({kept, {}});
+            }
+            names[*at].second.append(place);
         }
     }
-    for (const QString &name : order) {
-        const QList<Place> &places = byName[name];
+    for (const auto &[name, places] : names) {
         if (places.size() < 2)
             continue;
         QStringList where;
-        for (const Place &p : places)
+        for (const TableRow &p : places)
             where.append(QStringLiteral("%1 row %2").arg(QLatin1StringView(gridSchema(p.grid).title)).arg(p.row.value));
         warnings.append({NameWarning::Repeated, places.front().grid, places.front().row,
-                         QStringLiteral("the object name \"%1\" repeats: %2").arg(name, where.join(QStringLiteral(", ")))});
+                         QStringLiteral("the object name \"%1\" repeats: %2").arg(name, where.join(QStringLiteral(", "))),
+                         places});
     }
     return warnings;
 }

@@ -49,9 +49,10 @@ std::optional<int> lengthOnChoice(const QString &bacnetObjectType);
 // longer than the device keeps, characters beyond Latin-1.
 struct NameWarning {
     enum Kind { Repeated, TooLong, BeyondLatin1 } kind;
-    GridId grid;
+    GridId grid;           // the (first) row it is about
     GridRow row;
-    QString text;  // in words, naming the name and what the device keeps
+    QString text;          // in words, naming the name and what the device keeps
+    QList<TableRow> rows;  // every row it is about: all that bear a repeated name
 
     bool operator==(const NameWarning &) const = default;
 };

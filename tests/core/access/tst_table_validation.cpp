@@ -378,6 +378,8 @@ void TestTableValidation::nameWarnings()
     const NameWarning repeated = objectNameWarnings(t).last();
     QVERIFY2(repeated.text.contains("BACnet in Read row 1, BACnet in Read row 2, BACnet in Write row 1"),
              qPrintable(repeated.text));
+    QCOMPARE(repeated.rows, (QList<TableRow>{{GridId::BacnetRead, GridRow{1}}, {GridId::BacnetRead, GridRow{2}},
+                                             {GridId::BacnetWrite, GridRow{1}}}));
 
     // With 32-character names nothing is cut: only the name typed twice repeats.
     t.longObjectNames = true;
