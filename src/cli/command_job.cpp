@@ -2,7 +2,6 @@
 #include "cli/commands.h"
 #include "cli/output_file.h"
 
-#include "core/image/bank_images.h"
 #include "core/communication/par_gen_record.h"
 #include "core/image/update_job.h"
 #include "core/shell/integer_parse.h"
@@ -103,20 +102,13 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
     project.pathProject = QFileInfo(a.projectDir).absoluteFilePath();
     Set_Files(project);
 
-    // The job points the updater at the bank files; they must be there.
-    if (a.choices.conf) {
-        const QDir bin(binFolder(project.pathProject));
-        for (const QString &name : bankFileNames()) {
-            if (!QFileInfo(bin.filePath(name)).isFile()) {
-                io.err << "tessiva-cli: " << QDir::toNativeSeparators(bin.filePath(name))
-                       << " is missing; run tessiva-cli build " << QDir::toNativeSeparators(a.projectDir)
-                       << " first\n";
-                return ExitRefused;
-            }
-        }
-    }
-
     const UpdateJob job{ip->dotted(), a.bacnetType.value_or(Get_Type_BACnet(project.fileParGen)), a.choices,
                         QFileInfo(state.dirMaster).absoluteFilePath(), project.pathProject};
+    // The job points the updater at the bank files; they must be one whole build.
+    if (const Status refused = verifyJobBanks(job)) {
+        io.err << "tessiva-cli: " << refused->message << " Run tessiva-cli build "
+               << QDir::toNativeSeparators(a.projectDir) << ".\n";
+        return ExitRefused;
+    }
     return writeOutput(output, serializeUpdateJob(job), io);
 }

@@ -1,6 +1,7 @@
 #include "core/image/update_job.h"
 
 #include "core/image/bank_images.h"
+#include "core/shell/file_io.h"
 #include "cli_run.h"
 #include "test_support.h"
 
@@ -22,8 +23,8 @@ struct Fixture {
     {
         const QString parGen = QStringLiteral("<ParGen><BACnet_Type>%1</BACnet_Type></ParGen>").arg(bacnetType);
         testsupport::writeFile(project + "/ParGen.xml", parGen.toUtf8());
-        for (const QString &name : bankFileNames())
-            testsupport::writeFile(binFolder(project) + u'/' + name, "bank");
+        if (const Status failed = buildProject(project))
+            qFatal("%s", qPrintable(failed->message));
     }
     UpdateJob job(const UpdateChoices &choices, int bacnetType = 1) const
     {
@@ -90,41 +91,50 @@ void TestCliJob::outputFile()
 void TestCliJob::refusals_data()
 {
     QTest::addColumn<QStringList>("args");  // after --program-dir; PROJECT stands for the project
-    QTest::addColumn<bool>("removeBanks");
+    QTest::addColumn<QString>("bankDamage");  // what happens to the built bank files first
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrHas");
 
-    QTest::newRow("invalid address") << QStringList{"job", "PROJECT", "--ip", "192.168.0.300"} << false << 1
+    QTest::newRow("invalid address") << QStringList{"job", "PROJECT", "--ip", "192.168.0.300"} << "" << 1
                                      << "Error!!! Check the Ip Address";
-    QTest::newRow("host name") << QStringList{"job", "PROJECT", "--ip", "device.local"} << false << 1
+    QTest::newRow("host name") << QStringList{"job", "PROJECT", "--ip", "device.local"} << "" << 1
                                << "Error!!! Check the Ip Address";
-    QTest::newRow("bank files not built") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--conf"} << true << 1
-                                          << "bank1.bin is missing";
+    QTest::newRow("bank files not built") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--conf"} << "removed" << 1
+                                          << "There are no bank files in";
+    QTest::newRow("bank files of two builds") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--conf"} << "mixed"
+                                              << 1 << "bank1_K64.bin is not the file of build";
     QTest::newRow("firmware needs no bank") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--firmware"}
-                                            << true << 0 << "";
-    QTest::newRow("missing project") << QStringList{"job", "/nonexistent/tessiva", "--ip", "10.0.0.1"} << false << 1
+                                            << "removed" << 0 << "";
+    QTest::newRow("missing project") << QStringList{"job", "/nonexistent/tessiva", "--ip", "10.0.0.1"} << "" << 1
                                      << "is not a project folder";
-    QTest::newRow("no address") << QStringList{"job", "PROJECT"} << false << 2 << "job needs --ip";
-    QTest::newRow("address without value") << QStringList{"job", "PROJECT", "--ip"} << false << 2
+    QTest::newRow("no address") << QStringList{"job", "PROJECT"} << "" << 2 << "job needs --ip";
+    QTest::newRow("address without value") << QStringList{"job", "PROJECT", "--ip"} << "" << 2
                                            << "--ip needs a value";
-    QTest::newRow("no project") << QStringList{"job", "--ip", "10.0.0.1"} << false << 2 << "job needs a PROJECT_DIR";
-    QTest::newRow("two projects") << QStringList{"job", "PROJECT", "PROJECT", "--ip", "10.0.0.1"} << false << 2
+    QTest::newRow("no project") << QStringList{"job", "--ip", "10.0.0.1"} << "" << 2 << "job needs a PROJECT_DIR";
+    QTest::newRow("two projects") << QStringList{"job", "PROJECT", "PROJECT", "--ip", "10.0.0.1"} << "" << 2
                                   << "job takes one PROJECT_DIR";
     QTest::newRow("type not a number") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--bacnet-type", "mstp"}
-                                       << false << 2 << "--bacnet-type needs an integer";
-    QTest::newRow("unknown option") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--fast"} << false << 2
+                                       << "" << 2 << "--bacnet-type needs an integer";
+    QTest::newRow("unknown option") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--fast"} << "" << 2
                                     << "unknown option --fast";
 }
 
 void TestCliJob::refusals()
 {
     QFETCH(QStringList, args);
-    QFETCH(bool, removeBanks);
+    QFETCH(QString, bankDamage);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrHas);
     Fixture f;
-    if (removeBanks)
+    if (bankDamage == "removed") {
         QVERIFY(QDir(binFolder(f.project)).removeRecursively());
+    } else if (bankDamage == "mixed") {
+        // One whole file of another build beside the four of this one.
+        testsupport::writeFile(f.project + "/ParGen.xml", "<ParGen><BACnet_NAME_STA>Other</BACnet_NAME_STA></ParGen>");
+        const Result<BankImages> other = Compile_Configuration(f.project);
+        QVERIFY(other.ok());
+        QVERIFY(!writeFileAtomically(binFolder(f.project) + "/bank1_K64.bin", other->bank1K64));
+    }
     args.replaceInStrings(QStringLiteral("PROJECT"), f.project);
     const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", f.program} + args);
     QCOMPARE(run.exitCode, exitCode);

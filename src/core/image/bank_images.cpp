@@ -1,5 +1,6 @@
 #include "core/image/bank_images.h"
 
+#include "core/image/bank_set.h"
 #include "core/image/image_layout.h"
 
 #include "core/shell/decimal.h"
@@ -7,6 +8,7 @@
 #include "core/shell/project_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -112,19 +114,42 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
 Status Write_Banks(const BankImages &images, const QString &binDir)
 {
     const QDir dir(binDir);
+    const auto nothingChanged = [](const Error &failed) {
+        return Error{failed.message + QStringLiteral(" No bank file was changed.")};
+    };
+    if (const Status failed = removeLeftoverTemporaries(binDir))
+        return nothingChanged(*failed);
+
     // Write every file out in full before replacing any of them; an
     // uncommitted file leaves its target alone.
+    const std::vector<BankFile> files = bankFiles(images);
     std::vector<AtomicFile> pending;
-    for (const BankFile &bank : bankFiles(images)) {
+    for (const BankFile &bank : files) {
         pending.emplace_back(dir.filePath(bank.name));
         if (const Status failed = pending.back().write(bank.bytes))
-            return Error{failed->message + QStringLiteral(" No bank file was changed.")};
+            return nothingChanged(*failed);
+    }
+    const QString manifestPath = dir.filePath(QString::fromLatin1(bankManifestName));
+    AtomicFile manifest(manifestPath);
+    if (const Status failed = manifest.write(serializeBankManifest(describeBankFiles(newBuildId(), files))))
+        return nothingChanged(*failed);
+
+    // The old record goes before the first file is replaced, the new one
+    // comes after the last: in between, and after a crash there, the set
+    // has no record and is refused, never taken for one build.
+    if (QFile::exists(manifestPath) && !QFile::remove(manifestPath)) {
+        return Error{QStringLiteral("Cannot replace %1. No bank file was changed.")
+                         .arg(QDir::toNativeSeparators(manifestPath))};
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const Status failed = pending[i].commit()) {
             return Error{failed->message + (i > 0 ? QStringLiteral(" Some bank files were already replaced; build again.")
-                                                  : QStringLiteral(" No bank file was changed."))};
+                                                  : QStringLiteral(" No bank file was changed; build again."))};
         }
+    }
+    if (const Status failed = manifest.commit()) {
+        return Error{failed->message
+                     + QStringLiteral(" The bank files were written but are not recorded as one build; build again.")};
     }
     return std::nullopt;
 }

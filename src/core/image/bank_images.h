@@ -45,8 +45,10 @@ Result<BankImages> compileImages(const Parameters &parameters, const std::vector
 // Factors are parsed with the user's decimal mark.
 Result<BankImages> Compile_Configuration(const QString &projectDir);
 
-// Writes the five files into binDir (which must exist). Each goes through
-// a temporary file; none is replaced unless all five were written out in
+// Writes the five files into binDir (which must exist), then the record
+// that makes them one set (core/image/bank_set.h). Temporary files an
+// interrupted build left are removed first. Each file goes through a
+// temporary file; none is replaced unless all five were written out in
 // full, so a full disk or a locked file leaves the previous build whole.
 Status Write_Banks(const BankImages &images, const QString &binDir);
 

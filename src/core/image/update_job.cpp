@@ -1,6 +1,7 @@
 #include "core/image/update_job.h"
 
 #include "core/image/bank_images.h"
+#include "core/image/bank_set.h"
 
 #include "core/shell/integer_parse.h"
 #include "core/shell/product.h"
@@ -175,6 +176,20 @@ QByteArray serializeUpdateJob(const UpdateJob &job)
 Status Compile_XML_Parameter(const UpdateJob &job, const QString &path)
 {
     return writeFileAtomically(path, serializeUpdateJob(job));
+}
+
+Status verifyJobBanks(const UpdateJob &job)
+{
+    if (!job.choices.conf)
+        return std::nullopt;
+    return verifyBankSet(binFolder(job.projectDir));
+}
+
+Status writeUpdateJob(const UpdateJob &job, const QString &path)
+{
+    if (Status refused = verifyJobBanks(job))
+        return refused;
+    return Compile_XML_Parameter(job, path);
 }
 
 std::optional<Ipv4Octets> Valid_IP(const QString &text)

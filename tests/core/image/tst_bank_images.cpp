@@ -1,6 +1,7 @@
 #include "image_test_helpers.h"
 
 #include "core/image/bank_images.h"
+#include "core/image/bank_set.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,7 +371,8 @@ void TestBankImages::refusalsLeaveBanksUntouched()
     QVERIFY(refused);
     QVERIFY2(refused->message.contains(message), qPrintable(refused->message));
     QCOMPARE(readBanks(dir.path()), before);
-    QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 6);  // and banks.manifest
+    QVERIFY(!verifyBankSet(dir.filePath("bin")));
 }
 
 void TestBankImages::failedWriteChangesNoBank()
@@ -393,7 +395,8 @@ void TestBankImages::failedWriteChangesNoBank()
     QCOMPARE(after.bank1K64, before.bank1K64);
     QCOMPARE(after.bank2K64, before.bank2K64);
     QCOMPARE(after.bank1Esp32, before.bank1Esp32);
-    QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 4);  // no temporary files left
+    // No temporary files left: four banks and the old record.
+    QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
 
 void TestBankImages::missingProjectFolder()

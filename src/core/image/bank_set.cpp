@@ -1,0 +1,174 @@
+#include "core/image/bank_set.h"
+
+#include "core/shell/file_io.h"
+#include "core/shell/integer_parse.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char Header[] = "Tessiva QX301 bank set 1";
+// Far above any bank file; a larger file cannot be one.
+constexpr qint64 MaxBankFileSize = qint64(4) * 1024 * 1024;
+constexpr qint64 MaxManifestSize = qint64(64) * 1024;
+
+const QString buildAgain = QStringLiteral(" Build the configuration again.");
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QByteArray sha256Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+bool isSha256Hex(QByteArrayView text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    return hex.match(QString::fromLatin1(text)).hasMatch();
+}
+
+Error damagedManifest(int line, const QString &what)
+{
+    return Error{QStringLiteral("line %1: %2").arg(line).arg(what)};
+}
+
+QStringList setMembers()
+{
+    return bankFileNames() << QString::fromLatin1(bankManifestName);
+}
+
+} // namespace
+
+QString newBuildId()
+{
+    const quint64 random = QRandomGenerator::system()->generate64();
+    return QStringLiteral("%1-%2")
+        .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'")))
+        .arg(random, 16, 16, QLatin1Char('0'));
+}
+
+BankManifest describeBankFiles(const QString &buildId, const std::vector<BankFile> &files)
+{
+    BankManifest manifest{buildId, {}};
+    for (const BankFile &file : files)
+        manifest.files.push_back({file.name, file.bytes.size(), sha256Hex(file.bytes)});
+    return manifest;
+}
+
+QByteArray serializeBankManifest(const BankManifest &manifest)
+{
+    QByteArray text = QByteArray(Header) + '\n';
+    text += "build " + manifest.buildId.toUtf8() + '\n';
+    for (const BankFileRecord &file : manifest.files)
+        text += file.name.toUtf8() + ' ' + QByteArray::number(file.size) + ' ' + file.sha256Hex + '\n';
+    return text;
+}
+
+Result<BankManifest> parseBankManifest(const QByteArray &bytes)
+{
+    if (!bytes.endsWith('\n'))
+        return Error{QStringLiteral("it does not end with a line break")};
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    if (lines.front() != Header)
+        return damagedManifest(1, QStringLiteral("not a bank set record"));
+    if (lines.size() < 2 || !lines[1].startsWith("build ") || lines[1].size() == 6)
+        return damagedManifest(2, QStringLiteral("the build is not named"));
+
+    BankManifest manifest{QString::fromUtf8(lines[1].mid(6)), {}};
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const int lineNumber = int(i + 1);
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() != 3)
+            return damagedManifest(lineNumber, QStringLiteral("not \"file size SHA-256\""));
+        const std::optional<int> size = parseInteger(QString::fromLatin1(fields[1]));
+        if (!size || *size < 0)
+            return damagedManifest(lineNumber, QStringLiteral("the size is not a number of bytes"));
+        if (!isSha256Hex(fields[2]))
+            return damagedManifest(lineNumber, QStringLiteral("the SHA-256 is not 64 hex digits"));
+        manifest.files.push_back({QString::fromUtf8(fields[0]), *size, fields[2]});
+    }
+    return manifest;
+}
+
+Status verifyBankSet(const QString &binDir)
+{
+    const QDir dir(binDir);
+    const QString manifestPath = dir.filePath(QString::fromLatin1(bankManifestName));
+    if (!QFileInfo::exists(manifestPath)) {
+        const QStringList banks = bankFileNames();
+        const auto built = [&dir](const QString &name) { return QFileInfo::exists(dir.filePath(name)); };
+        if (std::none_of(banks.begin(), banks.end(), built)) {
+            return Error{
+                QStringLiteral("There are no bank files in %1. Build the configuration first.").arg(shown(binDir))};
+        }
+        return Error{QStringLiteral("The bank files in %1 are not known to come from one complete build: %2 is "
+                                    "missing (the last build was interrupted or made by an older version).")
+                         .arg(shown(binDir), QString::fromLatin1(bankManifestName))
+                     + buildAgain};
+    }
+    const Result<QByteArray> manifestBytes = readRegularFile(manifestPath, MaxManifestSize);
+    if (!manifestBytes)
+        return Error{manifestBytes.error().message + buildAgain};
+    const Result<BankManifest> manifest = parseBankManifest(*manifestBytes);
+    if (!manifest)
+        return Error{QStringLiteral("%1 is damaged (%2).").arg(shown(manifestPath), manifest.error().message) + buildAgain};
+
+    const QStringList expected = bankFileNames();
+    QStringList listed;
+    for (const BankFileRecord &file : manifest->files)
+        listed << file.name;
+    if (listed != expected) {
+        return Error{QStringLiteral("%1 lists %2 instead of the five bank files %3.")
+                         .arg(shown(manifestPath), listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")))
+                     + buildAgain};
+    }
+
+    for (const BankFileRecord &file : manifest->files) {
+        const QString path = dir.filePath(file.name);
+        if (!QFileInfo::exists(path)) {
+            return Error{QStringLiteral("%1 of build %2 is missing.").arg(shown(path), manifest->buildId) + buildAgain};
+        }
+        const Result<QByteArray> bytes = readRegularFile(path, MaxBankFileSize);
+        if (!bytes)
+            return Error{bytes.error().message + buildAgain};
+        if (bytes->size() != file.size || sha256Hex(*bytes) != file.sha256Hex) {
+            return Error{QStringLiteral("%1 is not the file of build %2: the bank files in %3 come from different "
+                                        "builds or were changed since.")
+                             .arg(shown(path), manifest->buildId, shown(binDir))
+                         + buildAgain};
+        }
+    }
+    return std::nullopt;
+}
+
+Status removeLeftoverTemporaries(const QString &binDir)
+{
+    QStringList alternatives;
+    for (const QString &name : setMembers())
+        alternatives << QRegularExpression::escape(name);
+    // QSaveFile's temporary name: the target's name, a dot and six letters or digits.
+    static const QRegularExpression temporary(
+        QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(alternatives.join(u'|')));
+
+    const QDir dir(binDir);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        QFile leftover(dir.filePath(name));
+        if (!leftover.remove()) {
+            return Error{QStringLiteral("Cannot remove %1, left by an interrupted build: %2.")
+                             .arg(shown(leftover.fileName()), leftover.errorString())};
+        }
+    }
+    return std::nullopt;
+}
