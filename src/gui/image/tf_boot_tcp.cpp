@@ -279,7 +279,9 @@ void TFBootTCP::Btn_UpdateClick()
         return;
     const UpdateJob job{ipAddressText(), m_bacnetType, choices(), m_state.dirMaster, m_state.pathProject};
     const QString jobPath = updateJobPath(m_state.dirProgram);
-    if (const Status failed = Compile_XML_Parameter(job, jobPath)) {
+    // The bank files may have changed since the dialog opened (another
+    // build): only a whole set of one build goes to the updater.
+    if (const Status failed = writeUpdateJob(job, jobPath)) {
         m_dialogs.error(this, failed->message);
         return;
     }

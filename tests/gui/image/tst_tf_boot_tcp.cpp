@@ -1,6 +1,7 @@
 #include "scripted_pinger.h"
 #include "gui/image/tf_boot_tcp.h"
 
+#include "core/image/bank_images.h"
 #include "core/image/pinger.h"
 #include "core/image/update_job.h"
 #include "modal.h"
@@ -51,7 +52,10 @@ struct Fixture {
     {
         QDir().mkpath(state.dirMaster);
         openProject(state, QStringLiteral("Plant"));
-        QDir().mkpath(state.pathProject + QStringLiteral("/bin"));
+        QDir().mkpath(state.pathProject);
+        // Update Device opens the dialog after a build.
+        if (const Status built = buildProject(state.pathProject))
+            qFatal("%s", qPrintable(built->message));
         form = std::make_unique<TFBootTCP>(state, catalogue, dialogs, pinger);
         form->setPingTiming({10ms, 100ms});
         if (updater == Updater::Real)
@@ -411,11 +415,23 @@ void TestTFBootTCP::updateFailures()
     QVERIFY(QFile::exists(updateJobPath(f.state.dirProgram)));
     QVERIFY(f.form->isEnabled());
 
+    // A bank file changed since the build: refused, the updater is not run.
+    f.child<QCheckBox>("CB_Conf")->setChecked(true);
+    const QString bank = QDir(f.state.pathProject).filePath(QStringLiteral("bin/bank1_K64.bin"));
+    QByteArray changed = testsupport::readFile(bank);
+    changed[100] = char(changed[100] ^ 0x01);
+    testsupport::writeFile(bank, changed);
+    f.click("Btn_Update");
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QVERIFY2(f.dialogs.errors[1].contains(QStringLiteral("Build the configuration again")), qPrintable(f.dialogs.errors[1]));
+    QCOMPARE(f.runs.size(), 1);
+    QVERIFY(!buildProject(f.state.pathProject));
+
     // The job cannot be written: said, and the updater is not run.
     f.state.dirProgram = f.dir.filePath(QStringLiteral("gone"));
     f.click("Btn_Update");
-    QCOMPARE(f.dialogs.errors.size(), 2);
-    QVERIFY2(f.dialogs.errors[1].contains(QStringLiteral("Ethernet_Update.xml")), qPrintable(f.dialogs.errors[1]));
+    QCOMPARE(f.dialogs.errors.size(), 3);
+    QVERIFY2(f.dialogs.errors[2].contains(QStringLiteral("Ethernet_Update.xml")), qPrintable(f.dialogs.errors[2]));
     QCOMPARE(f.runs.size(), 1);
 }
 
