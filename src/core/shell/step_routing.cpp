@@ -22,6 +22,8 @@ Step routeStep(const QString &buttonName, bool configurationOpen)
         step = Step::SetBacnetAccess;
     else if (buttonName == u"Btn_BACnet_EDE_File")
         step = Step::EdeFile;
+    else if (buttonName == u"Btn_Data_Map")
+        step = Step::DataMap;
     else if (buttonName == u"Btn_CreateBin")
         step = Step::UpdateDevice;
     if (step == Step::None)

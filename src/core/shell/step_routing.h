@@ -16,6 +16,7 @@ enum class Step {
     SetModbusAccess,
     SetBacnetAccess,
     EdeFile,
+    DataMap,
     UpdateDevice,
 };
 

@@ -14,6 +14,7 @@
 namespace {
 
 const QColor Invalid_Cell(255, 205, 205);
+const QColor Warning_Cell(255, 240, 170);
 const QColor Row_Number_Cell(236, 233, 216);
 
 bool isPlainCheckText(const QString &text)
@@ -39,12 +40,33 @@ void AccessTableModel::reload()
 {
     beginResetModel();
     m_failures.clear();
+    m_warnings.clear();
     endResetModel();
 }
 
 void AccessTableModel::retranslate()
 {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+template <typename Mark>
+void AccessTableModel::replaceMarks(QHash<quint64, Mark> &marks, QHash<quint64, Mark> replacement)
+{
+    if (replacement == marks)
+        return;
+    // One repaint over the rows whose marks may have changed.
+    int first = rowCount();
+    int last = -1;
+    for (const auto *cells : {&marks, &replacement}) {
+        for (auto it = cells->keyBegin(); it != cells->keyEnd(); ++it) {
+            const int row = int(*it >> 32);
+            first = std::min(first, row);
+            last = std::max(last, row);
+        }
+    }
+    marks = std::move(replacement);
+    if (last >= first)
+        emit dataChanged(index(first, 1), index(last, columnCount() - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void AccessTableModel::setFailures(const QList<CellFailure> &failures)
@@ -54,21 +76,19 @@ void AccessTableModel::setFailures(const QList<CellFailure> &failures)
         if (f.grid == m_schema.id)
             mine.insert(cellKey(f.row.index(), f.column), f.message);
     }
-    if (mine == m_failures)
-        return;
-    // One repaint over the rows whose marks may have changed.
-    int first = rowCount();
-    int last = -1;
-    for (const auto *cells : {&m_failures, &mine}) {
-        for (auto it = cells->keyBegin(); it != cells->keyEnd(); ++it) {
-            const int row = int(*it >> 32);
-            first = std::min(first, row);
-            last = std::max(last, row);
-        }
+    replaceMarks(m_failures, std::move(mine));
+}
+
+void AccessTableModel::setWarnings(const QList<CellWarning> &warnings)
+{
+    QHash<quint64, QString> mine;
+    for (const CellWarning &w : warnings) {
+        if (w.grid != m_schema.id)
+            continue;
+        QString &text = mine[cellKey(w.row.index(), w.column)];
+        text += text.isEmpty() ? w.text : u'\n' + w.text;
     }
-    m_failures = std::move(mine);
-    if (last >= first)
-        emit dataChanged(index(first, 1), index(last, columnCount() - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
+    replaceMarks(m_warnings, std::move(mine));
 }
 
 const CatalogueMessage *AccessTableModel::failureAt(int row, int column) const
@@ -93,10 +113,21 @@ void AccessTableModel::editCells(const CellBlock &block)
     }
     if (!changes)
         return;
-    if (m_undoStack)
-        m_undoStack->push(new SetCellsCommand(*this, block));
-    else
+    const CellBlock following = m_followingEdit ? m_followingEdit(m_table, block) : CellBlock{};
+    if (!m_undoStack) {
         applyCells(block);
+        applyCells(following);
+        return;
+    }
+    if (following.rows.isEmpty()) {
+        m_undoStack->push(new SetCellsCommand(*this, block));
+        return;
+    }
+    // One step: undo takes back the edit and what it brought along.
+    m_undoStack->beginMacro(QString());
+    m_undoStack->push(new SetCellsCommand(*this, block));
+    m_undoStack->push(new SetCellsCommand(*this, following));
+    m_undoStack->endMacro();
 }
 
 void AccessTableModel::editRow(RowEdit edit, GridRow row)
@@ -190,11 +221,23 @@ QVariant AccessTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         if (failureAt(row, column))
             return QBrush(Invalid_Cell);
+        if (m_warnings.contains(cellKey(row, column)))
+            return QBrush(Warning_Cell);
         return {};
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        QStringList lines;
         if (const CatalogueMessage *failure = failureAt(row, column))
-            return failure->text(m_catalogue);
-        return {};
+            lines.append(failure->text(m_catalogue));
+        if (const auto warning = m_warnings.constFind(cellKey(row, column)); warning != m_warnings.cend())
+            lines.append(*warning);
+        if (m_cellNote) {
+            if (const QString note = m_cellNote(column, text); !note.isEmpty())
+                lines.append(note);
+        }
+        if (lines.isEmpty())
+            return {};
+        return lines.join(u'\n');
+    }
     default:
         return {};
     }

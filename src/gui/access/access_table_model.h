@@ -8,17 +8,29 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <functional>
+
 class QUndoStack;
 class TextCatalogue;
 
 // The two row edits of the Insert Row and Delete Row buttons.
 enum class RowEdit { Insert, Delete };
 
+// Something the device does with a cell silently, shown while editing but
+// never blocking OK.
+struct CellWarning {
+    GridId grid;
+    GridRow row;
+    int column;  // data column
+    QString text;
+};
+
 // A thin model over one grid of an access file: the cell texts stay in the
 // CellTable it refers to. Column 0 holds the row numbers; model column c
 // shows data column c - 1 of the schema. Invalid cells show the failures
-// given to setFailures through their background and tooltip. Every change
-// goes through the undo stack when one is set.
+// given to setFailures through their background and tooltip, cells with a
+// warning through a background of their own. Every change goes through the
+// undo stack when one is set.
 class AccessTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -43,6 +55,17 @@ public:
     // The failures of every grid; the model keeps those of its own.
     void setFailures(const QList<CellFailure> &failures);
     const CatalogueMessage *failureAt(int row, int dataColumn) const;
+    // The warnings of every grid; the model keeps those of its own.
+    void setWarnings(const QList<CellWarning> &warnings);
+
+    // A cell's own note for its tooltip (the name of a unit number); empty for none.
+    using CellNote = std::function<QString(int dataColumn, const QString &text)>;
+    void setCellNote(CellNote note) { m_cellNote = std::move(note); }
+    // Cells an edit brings along (the Length a chosen type fixes): given the
+    // table before the edit and the edit, a block to write in the same undo
+    // step; no rows for none.
+    using FollowingEdit = std::function<CellBlock(const CellTable &table, const CellBlock &edit)>;
+    void setFollowingEdit(FollowingEdit following) { m_followingEdit = std::move(following); }
 
     // The user's edits, each one undoable step. Blocks use data coordinates.
     void editCells(const CellBlock &block);
@@ -69,10 +92,16 @@ signals:
 private:
     static quint64 cellKey(int row, int dataColumn) { return (quint64(quint32(row)) << 32) | quint32(dataColumn); }
     void rowsChanged(int first, int last);
+    // Replaces a set of marks, repainting the rows whose marks may change.
+    template <typename Mark>
+    void replaceMarks(QHash<quint64, Mark> &marks, QHash<quint64, Mark> replacement);
 
     const GridSchema &m_schema;
     CellTable &m_table;
     const TextCatalogue &m_catalogue;
     QUndoStack *m_undoStack = nullptr;
     QHash<quint64, CatalogueMessage> m_failures;  // by cellKey
+    QHash<quint64, QString> m_warnings;           // by cellKey
+    CellNote m_cellNote;
+    FollowingEdit m_followingEdit;
 };

@@ -181,11 +181,27 @@ void AccessTableView::selectBlock(int top, int left, int rowCount, int columnCou
                   model()->index(top + rowCount - 1, AccessTableModel::modelColumn(left + columnCount - 1)));
 }
 
+bool AccessTableView::isPickerCell(const QModelIndex &index) const
+{
+    return m_pickerColumn >= 0 && index.isValid() && AccessTableModel::dataColumn(index.column()) == m_pickerColumn;
+}
+
+bool AccessTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == DoubleClicked && isPickerCell(index)) {
+        emit pickerRequested(index.row(), m_pickerColumn);
+        return true;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
 void AccessTableView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (state() != EditingState && m_model) {
-        if (event->matches(QKeySequence::Copy)) {
+        if (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier && isPickerCell(currentIndex())) {
+            emit pickerRequested(currentIndex().row(), m_pickerColumn);
+        } else if (event->matches(QKeySequence::Copy)) {
             copySelection();
         } else if (event->matches(QKeySequence::Cut)) {
             cutSelection();

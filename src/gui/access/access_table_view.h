@@ -15,6 +15,7 @@ class AccessTableView : public QTableView {
     Q_OBJECT
 public:
     explicit AccessTableView(QWidget *parent = nullptr);
+    using QTableView::edit;
 
     // Sets the model, its delegate and the column widths.
     void setAccessModel(AccessTableModel *model);
@@ -26,6 +27,9 @@ public:
     void setAutoSizeOnDoubleClick(bool on) { m_autoSize = on; }
     // Widths that fit each column's header and items.
     void fitColumnWidths();
+    // A column whose cells a double click or F4 opens in a picker (through
+    // pickerRequested) instead of the cell editor; -1 for none.
+    void setPickerColumn(int dataColumn) { m_pickerColumn = dataColumn; }
 
     // The selected data cells as one rectangle in data coordinates (the
     // current cell when nothing is selected); rows empty when there is none.
@@ -39,7 +43,12 @@ public:
     void showCell(int row, int dataColumn);
     void showRange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
+signals:
+    // A double click or F4 on a cell of the picker column (data coordinates).
+    void pickerRequested(int row, int dataColumn);
+
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -47,9 +56,11 @@ protected:
 
 private:
     void moveToNextField();
+    bool isPickerCell(const QModelIndex &index) const;
     void selectBlock(int top, int left, int rowCount, int columnCount);
 
     AccessTableModel *m_model = nullptr;
     bool m_jumpOnEnter = false;
     bool m_autoSize = false;
+    int m_pickerColumn = -1;
 };

@@ -29,7 +29,10 @@ AccessTablesEditor::AccessTablesEditor(const AccessTables &blank, const TextCata
         connect(model, &AccessTableModel::revealRequested, this, [this, g] { setCurrentIndex(g); });
     }
     addUndoShortcuts(this, m_undoStack);
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &AccessTablesEditor::revalidate);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] { revalidate(); });
+    m_warningsLater.setSingleShot(true);
+    m_warningsLater.setInterval(0);
+    connect(&m_warningsLater, &QTimer::timeout, this, &AccessTablesEditor::checkWarnings);
 }
 
 AccessTablesEditor::~AccessTablesEditor()
@@ -51,7 +54,7 @@ void AccessTablesEditor::setTables(const AccessTables &tables)
         m_views[std::size_t(g)]->showCell(0, 0);
     }
     setCurrentIndex(0);
-    revalidate();
+    revalidate(Warnings::AfterShowing);
 }
 
 void AccessTablesEditor::retranslate()
@@ -107,10 +110,22 @@ int AccessTablesEditor::gridIndex(GridId grid) const
     return m_tables.gridId(1) == grid ? 1 : 0;
 }
 
-void AccessTablesEditor::revalidate()
+void AccessTablesEditor::revalidate(Warnings when)
 {
     m_failures = m_validation(m_tables);
     for (AccessTableModel *model : m_models)
         model->setFailures(m_failures);
+    if (when == Warnings::Now)
+        checkWarnings();
+    else if (m_warningCheck)
+        m_warningsLater.start();
     emit tablesChanged();
+}
+
+void AccessTablesEditor::checkWarnings()
+{
+    m_warningsLater.stop();
+    const QList<CellWarning> warnings = m_warningCheck ? m_warningCheck(m_tables) : QList<CellWarning>{};
+    for (AccessTableModel *model : m_models)
+        model->setWarnings(warnings);
 }

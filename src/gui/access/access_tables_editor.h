@@ -1,14 +1,16 @@
 #pragma once
 
+#include "gui/access/access_table_model.h"
+
 #include "core/access/access_tables.h"
 #include "core/access/table_validation.h"
 
 #include <QTabWidget>
+#include <QTimer>
 
 #include <array>
 #include <functional>
 
-class AccessTableModel;
 class AccessTableView;
 class QUndoStack;
 class TextCatalogue;
@@ -26,6 +28,8 @@ public:
     };
     // Every failure of the tables, for the marks.
     using Validation = std::function<QList<CellFailure>(const AccessTables &)>;
+    // Every warning of the tables, for marks of their own.
+    using WarningCheck = std::function<QList<CellWarning>(const AccessTables &)>;
 
     AccessTablesEditor(const AccessTables &blank, const TextCatalogue &catalogue, std::array<GridNames, 2> names,
                        Validation validation, QWidget *parent = nullptr);
@@ -37,6 +41,9 @@ public:
     const AccessTables &tables() const { return m_tables; }
     // The failures of the last validation.
     const QList<CellFailure> &failures() const { return m_failures; }
+    // Run with the validation after every edit, and just after a load once
+    // the grids show, so that opening does not wait for it.
+    void setWarningCheck(WarningCheck check) { m_warningCheck = std::move(check); }
 
     // Header texts from the catalogue, and column widths to fit them.
     void retranslate();
@@ -63,12 +70,16 @@ signals:
     void tablesChanged();
 
 private:
-    void revalidate();
+    enum class Warnings { Now, AfterShowing };
+    void revalidate(Warnings when = Warnings::Now);
+    void checkWarnings();
     int gridIndex(GridId grid) const;
 
     AccessTables m_tables;
     Validation m_validation;
+    WarningCheck m_warningCheck;
     QList<CellFailure> m_failures;
+    QTimer m_warningsLater;
     QUndoStack *m_undoStack;
     std::array<AccessTableModel *, 2> m_models{};
     std::array<AccessTableView *, 2> m_views{};

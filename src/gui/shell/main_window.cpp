@@ -3,6 +3,9 @@
 #include "gui/shell/about_dialog.h"
 #include "core/access/ede_export.h"
 #include "core/communication/par_gen_record.h"
+#include "gui/access/data_map_window.h"
+#include "gui/access/tf_bacnet_eng_unit.h"
+#include "gui/access/tf_bacnet_set_access.h"
 #include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
 #include "core/image/bank_images.h"
@@ -79,9 +82,16 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     m_pinger = new IcmpPinger(this);
     m_bootTcp = new TFBootTCP(m_state, m_catalogue, m_dialogs, *m_pinger, this);
     m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
+    m_unitPicker = new TFBACnet_Eng_Unit(m_catalogue, this);
+    m_bacnetAccess = new TFBACnetSetAccess(m_state, m_catalogue, m_dialogs, *m_unitPicker, this);
     m_setAccessTcp = new TFSetAccessTCP(m_state, m_catalogue, m_dialogs, this);
     m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
     connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
+    m_dataMap = new TFDataMap(m_state, m_catalogue, m_dialogs, this);
+    connect(m_dataMap, &TFDataMap::rowRequested, this, [this](GridId grid, GridRow row) {
+        m_rowFromMap = TableRow{grid, row};
+        m_dataMap->accept();
+    });
 }
 
 TFTessivoreFirmWare::~TFTessivoreFirmWare() = default;
@@ -150,6 +160,7 @@ void TFTessivoreFirmWare::placeControls()
         {"Btn_ModTCPM_SetAccess", 80, 200, QStyle::SP_FileDialogListView},
         {"Btn_ModTCPM_BACnet_SetAccess", 258, 200, QStyle::SP_FileDialogListView},
         {"Btn_BACnet_EDE_File", 80, 244, QStyle::SP_DialogSaveButton},
+        {"Btn_Data_Map", 258, 244, QStyle::SP_FileDialogContentsView},
         {"Btn_CreateBin", 80, 288, QStyle::SP_ArrowUp},
     };
     for (const auto &s : stepButtons) {
@@ -197,6 +208,7 @@ void TFTessivoreFirmWare::Set_Lang()
     m_buttons.at(QStringLiteral("Btn_ModTCPM_SetAccess"))->setText(m_catalogue[93]);
     m_buttons.at(QStringLiteral("Btn_ModTCPM_BACnet_SetAccess"))->setText(m_catalogue[94]);
     m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[1277]);
+    m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[2580]);
     m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
 }
 
@@ -209,7 +221,10 @@ void TFTessivoreFirmWare::Change_Language()
     m_options->Set_Lang();
     m_bootTcp->Set_Lang();
     m_parGen->Set_Lang();
+    m_unitPicker->Set_Lang();
+    m_bacnetAccess->Set_Lang();
     m_setAccessTcp->Set_Lang();
+    m_dataMap->Set_Lang();
 }
 
 void TFTessivoreFirmWare::showConfigurationLabels()
@@ -268,10 +283,13 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         m_setAccessTcp->exec();
         break;
     case Step::SetBacnetAccess:
-        stepNotAvailable();
+        m_bacnetAccess->exec();
         break;
     case Step::EdeFile:
         BACnet_EDE_File();
+        break;
+    case Step::DataMap:
+        Data_Map();
         break;
     case Step::UpdateDevice:
         Update_Device();
@@ -312,6 +330,25 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
         m_dialogs.error(this, failed->message);
 }
 
+void TFTessivoreFirmWare::Data_Map()
+{
+    m_rowFromMap.reset();
+    m_dataMap->exec();
+    if (m_rowFromMap)
+        openTableAt(*m_rowFromMap);
+}
+
+void TFTessivoreFirmWare::openTableAt(const TableRow &row)
+{
+    if (row.grid == GridId::ModbusRead || row.grid == GridId::ModbusWrite) {
+        m_setAccessTcp->setStartCell(row.grid, row.row);
+        m_setAccessTcp->exec();
+        return;
+    }
+    m_bacnetAccess->setStartCell(row.grid, row.row);
+    m_bacnetAccess->exec();
+}
+
 void TFTessivoreFirmWare::Update_Device()
 {
     // A refused build writes no bank file and goes no further.
@@ -321,11 +358,6 @@ void TFTessivoreFirmWare::Update_Device()
     }
     m_bootTcp->setBACnetType(Get_Type_BACnet(m_state.fileParGen));
     m_bootTcp->exec();
-}
-
-void TFTessivoreFirmWare::stepNotAvailable()
-{
-    m_dialogs.information(this, QStringLiteral("This step is not available in this release yet."));
 }
 
 void TFTessivoreFirmWare::closeEvent(QCloseEvent *event)

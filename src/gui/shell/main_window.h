@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/access/data_map.h"
 #include "core/shell/app_state.h"
 #include "core/shell/text_catalogue.h"
 
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class Dialogs;
 class Pinger;
@@ -14,7 +16,10 @@ class QPushButton;
 class ReleaseCheck;
 class ReleaseCheckTimer;
 class TFAbout;
+class TFBACnet_Eng_Unit;
+class TFBACnetSetAccess;
 class TFBootTCP;
+class TFDataMap;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
@@ -43,6 +48,8 @@ public:
     void Open_Project();
     void Update_Device();
     void BACnet_EDE_File();
+    // The data map; a row it asks for opens in its table dialog once the map closes.
+    void Data_Map();
 
     TFNew_Project *newProjectDialog() const { return m_newProject; }
     TFOpenConf *openConfDialog() const { return m_openConf; }
@@ -51,6 +58,9 @@ public:
     TFParGen *parGenDialog() const { return m_parGen; }
     TFBootTCP *updateDialog() const { return m_bootTcp; }
     TFSetAccessTCP *setAccessTcpDialog() const { return m_setAccessTcp; }
+    TFBACnet_Eng_Unit *unitPickerDialog() const { return m_unitPicker; }
+    TFBACnetSetAccess *bacnetAccessDialog() const { return m_bacnetAccess; }
+    TFDataMap *dataMapDialog() const { return m_dataMap; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,7 +72,7 @@ private:
     void showNoConfiguration();
     void updateReleaseTimer();
     void showReleaseNotice(bool newerRelease);
-    void stepNotAvailable();
+    void openTableAt(const TableRow &row);
 
     Dialogs &m_dialogs;
     QString m_webBaseUrl;
@@ -87,7 +97,11 @@ private:
     TFAbout *m_about = nullptr;
     TFSoftOptions *m_options = nullptr;
     TFParGen *m_parGen = nullptr;
+    TFBACnet_Eng_Unit *m_unitPicker = nullptr;
+    TFBACnetSetAccess *m_bacnetAccess = nullptr;
     TFSetAccessTCP *m_setAccessTcp = nullptr;
     Pinger *m_pinger = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
+    TFDataMap *m_dataMap = nullptr;
+    std::optional<TableRow> m_rowFromMap;
 };

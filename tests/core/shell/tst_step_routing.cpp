@@ -30,6 +30,8 @@ void TestStepRouting::route_data()
     QTest::newRow("modbus") << "Btn_ModTCPM_SetAccess" << true << Step::SetModbusAccess;
     QTest::newRow("bacnet") << "Btn_ModTCPM_BACnet_SetAccess" << true << Step::SetBacnetAccess;
     QTest::newRow("ede") << "Btn_BACnet_EDE_File" << true << Step::EdeFile;
+    QTest::newRow("data map") << "Btn_Data_Map" << true << Step::DataMap;
+    QTest::newRow("data map, nothing open") << "Btn_Data_Map" << false << Step::ProjectNotValid;
     QTest::newRow("update") << "Btn_CreateBin" << true << Step::UpdateDevice;
     QTest::newRow("unknown") << "Btn_Other" << false << Step::None;
 }

@@ -3,6 +3,11 @@
 #include "recording_dialogs.h"
 #include "gui/access/access_table_model.h"
 #include "gui/access/access_tables_editor.h"
+#include "gui/access/data_map_view.h"
+#include "gui/access/data_map_window.h"
+#include "gui/access/access_table_view.h"
+#include "gui/access/tf_bacnet_eng_unit.h"
+#include "gui/access/tf_bacnet_set_access.h"
 #include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
 #include "gui/image/tf_boot_tcp.h"
@@ -61,6 +66,8 @@ private slots:
     void stepsNeedAConfiguration();
     void setCommunicationOpensWithConfiguration();
     void setModbusAccessOpensWithConfiguration();
+    void setBacnetAccessSavesWhatExportAndBuildRead();
+    void dataMapOpensRequestedRowInSetModbusAccess();
     void updateDeviceBuildsOrRefuses();
     void edeFileNameAndOverwriteQuestion();
     void newConfigurationRefusals_data();
@@ -119,7 +126,7 @@ void TestMainWindow::stepsNeedAConfiguration_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *n : {"Btn_Prm_Gen", "Btn_ModTCPM_SetAccess", "Btn_ModTCPM_BACnet_SetAccess", "Btn_BACnet_EDE_File",
-                          "Btn_CreateBin"})
+                          "Btn_Data_Map", "Btn_CreateBin"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 
@@ -179,6 +186,91 @@ void TestMainWindow::setModbusAccessOpensWithConfiguration()
     button(&w, "Btn_CreateBin")->click();
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
     QVERIFY(QFileInfo::exists(dir.filePath("PROJECTS/Plant1/bin/bank1.bin")));
+}
+
+void TestMainWindow::dataMapOpensRequestedRowInSetModbusAccess()
+{
+    QTemporaryDir dir;
+    rememberPlant1(dir.path());
+    // Three read requests at bytes 0, 10 and 20; no object shows them.
+    AccessTables requests = blankRequestTables();
+    for (int r = 0; r < 3; ++r)
+        requests.read().rows[std::size_t(r)] = {"192.168.1.10", "502", "1", "Holding Register", "0", "1", "1000", "3",
+                                                QString::number(10 * r), "", "N", "Little", "1", "N", "N", "T"};
+    writeFile(dir.filePath("PROJECTS/Plant1/ModbusTCPM_SetAccess.xml"), serializeAccessTables(requests));
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    QCOMPARE(button(&w, "Btn_Data_Map")->geometry().topLeft(), QPoint(258, 244));
+    QCOMPARE(button(&w, "Btn_Data_Map")->text(), QStringLiteral("Data Map"));
+
+    TFDataMap *map = w.dataMapDialog();
+    TFSetAccessTCP *table = w.setAccessTcpDialog();
+    bool mapShown = false;
+    GridRow cursor;
+    whenShown(map, [&] {
+        mapShown = true;
+        QCOMPARE(map->view()->bitUse(DataArea::Input, 20 * 8), BitUse::FedOnly);
+        whenShown(table, [&] {
+            cursor = table->editor()->currentRow();
+            QCOMPARE(table->editor()->activeGrid(), 0);
+            table->reject();
+        });
+        const QPoint byte20 = map->view()->byteRect(DataArea::Input, 20).center();
+        QTest::mouseDClick(map->view()->viewport(), Qt::LeftButton, {}, byte20);
+    });
+    button(&w, "Btn_Data_Map")->click();
+    QVERIFY(mapShown);
+    QVERIFY(!map->isVisible());
+    QCOMPARE(cursor, GridRow{3});
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+}
+
+void TestMainWindow::setBacnetAccessSavesWhatExportAndBuildRead()
+{
+    QTemporaryDir dir;
+    rememberPlant1(dir.path());
+    writeFile(dir.filePath("PROJECTS/Plant1/ParGen.xml"),
+              "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    TFBACnetSetAccess *form = w.bacnetAccessDialog();
+    TFBACnet_Eng_Unit *picker = w.unitPickerDialog();
+    bool shown = false;
+    whenShown(form, [&] {
+        shown = true;
+        AccessTableModel *read = form->editor()->model(0);
+        QCOMPARE(read->rowCount(), 1000);  // long object names
+        read->editCells(CellBlock{0, 0, {{"Analog Input", "", "0", "", "4", "Supply air"},
+                                         {"Analog Input", "62", "4", "", "4", "Supply air"}}});
+        // The unit from the picker.
+        whenShown(picker, [&] {
+            picker->findChild<QLineEdit *>("E_Selected_EU")->setText(QStringLiteral("98"));
+            picker->findChild<QPushButton *>("Btn_OK")->click();
+        });
+        form->editor()->view(0)->showCell(0, 1);
+        QTest::keyClick(form->editor()->view(0), Qt::Key_F4);
+        // The repeated name is asked about (No), then renamed.
+        form->findChild<QPushButton *>("Btn_OK")->click();
+        QCOMPARE(dialogs.questions.size(), 1);
+        read->editCells(CellBlock{1, 5, {{"Return air"}}});
+        form->findChild<QPushButton *>("Btn_OK")->click();
+    });
+    button(&w, "Btn_ModTCPM_BACnet_SetAccess")->click();
+    QVERIFY(shown);
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    const QByteArray saved = readFile(dir.filePath("PROJECTS/Plant1/ModbusTCPM_BACnet_SetAccess.xml"));
+    QVERIFY(saved.contains("Eng_Unit=\"98\" Position=\"0\""));
+    QVERIFY(saved.contains("Mnemonic=\"Return air\""));
+
+    // The EDE export and Update Device read what the dialog saved.
+    dialogs.saveNames = {dir.filePath("plant")};
+    button(&w, "Btn_BACnet_EDE_File")->click();
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(readFile(dir.filePath("plant.csv")).contains("Return air"));
+    whenShown(w.updateDialog(), [&] { static_cast<QDialog *>(w.updateDialog())->reject(); });
+    button(&w, "Btn_CreateBin")->click();
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(readFile(dir.filePath("PROJECTS/Plant1/bin/bank1.bin")).contains("Return air"));
 }
 
 void TestMainWindow::updateDeviceBuildsOrRefuses()
