@@ -70,6 +70,7 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     m_code->setText(product::code());
     m_desc->setText(product::description());
     Load_Language(m_catalogue, m_state.dirLanguage, m_state.settings.currentLanguage);
+    m_qtTranslations.switchTo(m_state.settings.currentLanguage);
     if (m_state.hasProject())
         showConfigurationLabels();
     else
@@ -214,7 +215,9 @@ void TFTessivoreFirmWare::Set_Lang()
 
 void TFTessivoreFirmWare::Change_Language()
 {
-    // The two configuration labels keep the language they were set in.
+    // The two configuration labels keep the language they were set in. The
+    // setting follows only when the options end with OK; the texts at once.
+    m_qtTranslations.switchTo(m_options->languageInUse());
     Set_Lang();
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();

@@ -3,6 +3,7 @@
 #include "core/access/data_map.h"
 #include "core/shell/app_state.h"
 #include "core/shell/text_catalogue.h"
+#include "gui/shell/qt_translations.h"
 
 #include <QWidget>
 
@@ -78,6 +79,7 @@ private:
     QString m_webBaseUrl;
     AppState m_state;
     TextCatalogue m_catalogue;
+    QtTranslations m_qtTranslations;  // Qt's own texts (standard buttons, file dialogs)
 
     std::map<QString, QPushButton *> m_buttons;
     QLabel *m_code = nullptr;

@@ -20,6 +20,7 @@
 #include "test_support.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,6 +494,9 @@ void TestMainWindow::languageSwitchThenCancelThenOk()
     QCOMPARE(w.state().settings.currentLanguage, QStringLiteral("Italian"));
     QVERIFY(readFile(dir.filePath("Tessiva.xml")).contains("<language>Italian</language>"));
     QCOMPARE(button(&w, "Btn_New")->text(), QStringLiteral("Nuova Configurazione"));
+    // Qt's own buttons follow the language too.
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+             QStringLiteral("Annulla"));
 
     // Answering No changes nothing.
     dialogs.answers = {Dialogs::Answer::No};
