@@ -3,10 +3,10 @@
 #include "cli/output_file.h"
 
 #include "core/access/csv_table.h"
+#include "core/access/csv_titles.h"
 #include "core/communication/par_gen_record.h"
 #include "core/shell/decimal.h"
 #include "core/shell/file_io.h"
-#include "core/shell/language_list.h"
 #include "core/shell/settings.h"
 #include "core/shell/text_catalogue.h"
 
@@ -62,20 +62,6 @@ TextCatalogue usersCatalogue(const AppState &state)
     TextCatalogue catalogue;
     Load_Language(catalogue, state.dirLanguage, language);
     return catalogue;
-}
-
-// The titles a file may carry: the built-in English ones and those of every
-// language file.
-QList<QStringList> titlesInEveryLanguage(const AppState &state, const GridSchema &schema)
-{
-    TextCatalogue catalogue;
-    QList<QStringList> sets{gridTitles(schema, catalogue)};
-    for (const QString &file : languages::Create_Lang_List(state.dirLanguage)) {
-        catalogue.Load_Default_Texts();
-        if (catalogue.Apply_Language_File(QDir(state.dirLanguage).filePath(file)))
-            sets.append(gridTitles(schema, catalogue));
-    }
-    return sets;
 }
 
 int refuse(CliStreams io, const QString &message)
@@ -148,7 +134,7 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
 
     const CsvImport imported =
         importGridCsv(*bytes, *tables, c.table.gridIndex, c.flag ? CsvMode::Append : CsvMode::Replace,
-                      titlesInEveryLanguage(state, tables->schema(c.table.gridIndex)), Decimal_Separator());
+                      titlesInEveryLanguage(state.dirLanguage, tables->schema(c.table.gridIndex)), Decimal_Separator());
     if (!imported.ok()) {
         const TextCatalogue catalogue = usersCatalogue(state);
         for (const CsvProblem &p : imported.problems)

@@ -14,6 +14,7 @@ public:
     QStringList questions;
     QList<Answer> answers;
     QStringList saveNames;  // answers to saveFileName, in order ("" = cancel)
+    QStringList openNames;  // answers to openFileName, in order ("" = cancel)
     QStringList openedUrls;
 
     void error(QWidget *, const QString &text) override { errors.append(text); }
@@ -26,6 +27,10 @@ public:
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
     {
         return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
     }
     void openUrl(const QString &url) override { openedUrls.append(url); }
     void clear()

@@ -3,9 +3,15 @@
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
 
+#include "core/access/csv_table.h"
+#include "core/access/csv_titles.h"
 #include "core/shell/app_state.h"
+#include "core/shell/decimal.h"
+#include "core/shell/file_io.h"
 #include "core/shell/text_catalogue.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +22,22 @@ namespace {
 constexpr int Header_Height = 68;
 constexpr int Last_Row_Filled = 2552;
 constexpr int Save_Incomplete_File = 2553;
+constexpr int File_Exists = 21;
+constexpr int Import_Button = 2563;
+constexpr int Export_Button = 2564;
+constexpr int Replace_Or_Append = 2565;
+constexpr int Nothing_Imported = 2566;
+constexpr int And_More_Before = 2567;  // "… and " N " more problems"
+constexpr int And_More_After = 2568;
+
+constexpr qint64 Max_Csv_Size = qint64(16) * 1024 * 1024;
+// A message box taller than the screen hides its buttons.
+constexpr int Problems_Shown = 30;
+
+QString csvFilter()
+{
+    return QStringLiteral("CSV (*.csv)");
+}
 
 QPushButton *makeButton(QWidget *parent, const char *name)
 {
@@ -37,7 +59,8 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
       m_header(new HeaderPanel(this)),
       m_editor(new AccessTablesEditor(blank, catalogue, names.grids, std::move(everyFailure), this)),
       m_status(new QLabel(this)), Btn_OK(makeButton(this, "Btn_OK")), Btn_Cancel(makeButton(this, "Btn_Cancel")),
-      Btn_InsRow(makeButton(this, "Btn_InsRow")), Btn_DelRow(makeButton(this, "Btn_DelRow"))
+      Btn_InsRow(makeButton(this, "Btn_InsRow")), Btn_DelRow(makeButton(this, "Btn_DelRow")),
+      Btn_Import(makeButton(this, "Btn_Import")), Btn_Export(makeButton(this, "Btn_Export"))
 {
     setObjectName(QString::fromLatin1(names.form));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -50,6 +73,8 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
+    buttons->addWidget(Btn_Import);
+    buttons->addWidget(Btn_Export);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -71,6 +96,8 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_InsRow, &QPushButton::clicked, this, &AccessTableDialog::Btn_InsRowClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &AccessTableDialog::Btn_DelRow_Click);
+    connect(Btn_Import, &QPushButton::clicked, this, &AccessTableDialog::Btn_ImportClick);
+    connect(Btn_Export, &QPushButton::clicked, this, &AccessTableDialog::Btn_ExportClick);
     connect(m_editor, &AccessTablesEditor::tablesChanged, this, &AccessTableDialog::showStatus);
 }
 
@@ -82,6 +109,8 @@ void AccessTableDialog::Set_Lang()
     Btn_Cancel->setText(m_catalogue[m_texts.cancel]);
     Btn_DelRow->setText(m_catalogue[m_texts.deleteRow]);
     Btn_InsRow->setText(m_catalogue[m_texts.insertRow]);
+    Btn_Import->setText(m_catalogue[Import_Button]);
+    Btn_Export->setText(m_catalogue[Export_Button]);
     m_editor->setTabText(0, m_catalogue[m_texts.readTab]);
     m_editor->setTabText(1, m_catalogue[m_texts.writeTab]);
     m_editor->retranslate();
@@ -166,6 +195,58 @@ void AccessTableDialog::Btn_DelRow_Click()
     const QString question = m_catalogue[m_texts.confirmDelete] + QString::number(m_editor->currentRow().value);
     if (m_dialogs.question(this, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
         m_editor->deleteRow();
+}
+
+void AccessTableDialog::Btn_ExportClick()
+{
+    const int grid = m_editor->activeGrid();
+    const QString tabText = m_catalogue[grid == 0 ? m_texts.readTab : m_texts.writeTab].trimmed();
+    const QString suggested = QDir(m_state.pathProject)
+                                  .filePath(m_state.nameProject() + QStringLiteral(" - ") + tabText
+                                            + QStringLiteral(".csv"));
+    const QString fileName = m_dialogs.saveFileName(this, m_catalogue[Export_Button], suggested, csvFilter());
+    if (fileName.isEmpty())
+        return;
+    // The seam's save dialog leaves the overwrite question to the form.
+    if (QFileInfo::exists(fileName)
+        && m_dialogs.question(this, m_catalogue[File_Exists], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    const QStringList titles = gridTitles(tables().schema(grid), m_catalogue);
+    if (const Status failed = writeFileAtomically(fileName, exportGridCsv(tables(), grid, titles)))
+        m_dialogs.error(this, failed->message);
+}
+
+void AccessTableDialog::Btn_ImportClick()
+{
+    const int grid = m_editor->activeGrid();
+    const QString fileName =
+        m_dialogs.openFileName(this, m_catalogue[Import_Button], m_state.pathProject, csvFilter());
+    if (fileName.isEmpty())
+        return;
+    const Result<QByteArray> bytes = readRegularFile(fileName, Max_Csv_Size);
+    if (!bytes) {
+        m_dialogs.error(this, bytes.error().message);
+        return;
+    }
+    const Dialogs::Answer answer =
+        m_dialogs.question(this, m_catalogue[Replace_Or_Append], Dialogs::Buttons::YesNoCancel);
+    if (answer == Dialogs::Answer::Cancel)
+        return;
+    const CsvMode mode = answer == Dialogs::Answer::Yes ? CsvMode::Replace : CsvMode::Append;
+    const CsvImport imported = importGridCsv(*bytes, tables(), grid, mode,
+                                             titlesInEveryLanguage(m_state.dirLanguage, tables().schema(grid)),
+                                             Decimal_Separator());
+    if (!imported.ok()) {
+        QStringList lines{m_catalogue[Nothing_Imported]};
+        for (qsizetype i = 0; i < imported.problems.size() && i < Problems_Shown; ++i)
+            lines.append(imported.problems[i].text(m_catalogue));
+        if (imported.problems.size() > Problems_Shown)
+            lines.append(m_catalogue[And_More_Before] + QString::number(imported.problems.size() - Problems_Shown)
+                         + m_catalogue[And_More_After]);
+        m_dialogs.error(this, lines.join(u'\n'));
+        return;
+    }
+    m_editor->model(grid)->editAllRows(imported.tables.grids[std::size_t(grid)].rows);
 }
 
 void AccessTableDialog::showStatus()

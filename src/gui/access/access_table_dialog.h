@@ -16,7 +16,9 @@ class QPushButton;
 class TextCatalogue;
 
 // What the two table dialogs share: the header, the two grids, a status line,
-// Insert Row, Delete Row, OK and Cancel. Each opening reloads the file; OK
+// Insert Row, Delete Row, Import, Export, OK and Cancel. Import and Export
+// exchange the grid of the active tab with a spreadsheet file; an import is
+// one undoable step, and a file with any problem changes nothing. Each opening reloads the file; OK
 // stops on the first failure at its cell, then lets the dialog ask what it
 // must, asks before replacing a file that was not read whole, and writes the
 // file. The size the user gives the window stays for the run.
@@ -78,6 +80,8 @@ private:
     void Btn_OKClick();
     void Btn_InsRowClick();
     void Btn_DelRow_Click();
+    void Btn_ImportClick();
+    void Btn_ExportClick();
     void showStatus();
 
     Texts m_texts;
@@ -91,4 +95,6 @@ private:
     QPushButton *Btn_Cancel;
     QPushButton *Btn_InsRow;
     QPushButton *Btn_DelRow;
+    QPushButton *Btn_Import;
+    QPushButton *Btn_Export;
 };

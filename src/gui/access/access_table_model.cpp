@@ -138,6 +138,16 @@ void AccessTableModel::editRow(RowEdit edit, GridRow row)
         applyRowEdit(edit, row);
 }
 
+void AccessTableModel::editAllRows(std::vector<QStringList> rows)
+{
+    if (rows == m_table.rows)
+        return;
+    if (m_undoStack)
+        m_undoStack->push(new AllRowsCommand(*this, std::move(rows)));
+    else
+        applyAllRows(std::move(rows));
+}
+
 CellBlock AccessTableModel::applyCells(const CellBlock &block)
 {
     CellBlock former = setCells(m_table, block);
@@ -163,6 +173,15 @@ void AccessTableModel::revertRowEdit(RowEdit edit, GridRow row, const QStringLis
     else
         undoDeleteRow(m_table, row, displaced);
     rowsChanged(row.index(), m_table.rowCount() - 1);
+}
+
+std::vector<QStringList> AccessTableModel::applyAllRows(std::vector<QStringList> rows)
+{
+    // The grid's size is fixed: the same rows change, the views keep their layout.
+    Q_ASSERT(rows.size() == m_table.rows.size());
+    std::swap(m_table.rows, rows);
+    rowsChanged(0, m_table.rowCount() - 1);
+    return rows;
 }
 
 void AccessTableModel::reveal(int top, int left, int rows, int columns)

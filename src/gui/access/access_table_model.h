@@ -70,12 +70,16 @@ public:
     // The user's edits, each one undoable step. Blocks use data coordinates.
     void editCells(const CellBlock &block);
     void editRow(RowEdit edit, GridRow row);
+    // Every row of the grid at once (an import), one undoable step.
+    void editAllRows(std::vector<QStringList> rows);
 
     // The edits themselves, for the undo commands: each returns what it
     // displaced (a row edit: the row pushed out or removed).
     CellBlock applyCells(const CellBlock &block);
     QStringList applyRowEdit(RowEdit edit, GridRow row);
     void revertRowEdit(RowEdit edit, GridRow row, const QStringList &displaced);
+    // The grid's rows replaced by as many others; returns the former rows.
+    std::vector<QStringList> applyAllRows(std::vector<QStringList> rows);
     // Asks the views to bring the cells into sight (after an undo or a redo).
     void reveal(int top, int left, int rowCount, int columnCount);
 

@@ -4,6 +4,8 @@
 #include "gui/access/access_table_model.h"
 #include "gui/access/tab_separated.h"
 
+#include "core/access/fill_series.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -159,6 +161,17 @@ void AccessTableView::fillDown()
     m_model->editCells(block);
 }
 
+void AccessTableView::fillDownSeries()
+{
+    const CellBlock block = selectedBlock();
+    if (block.rows.isEmpty() || block.rows.front().size() != 1)
+        return;
+    const int bottom = block.top + int(block.rows.size()) - 1;
+    if (const std::optional<CellBlock> series =
+            fillSeries(m_model->table(), m_model->schema(), block.top, bottom, block.left))
+        m_model->editCells(*series);
+}
+
 void AccessTableView::showCell(int row, int dataColumn)
 {
     const QModelIndex cell = model()->index(row, AccessTableModel::modelColumn(dataColumn));
@@ -211,6 +224,8 @@ void AccessTableView::keyPressEvent(QKeyEvent *event)
             clearSelectedCells();
         } else if (event->key() == Qt::Key_D && modifiers == Qt::ControlModifier) {
             fillDown();
+        } else if (event->key() == Qt::Key_D && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            fillDownSeries();
         } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
             // Enter never reaches the dialog's buttons from the grid.
             if (m_jumpOnEnter)

@@ -10,7 +10,8 @@ class AccessTableModel;
 // AccessTableModel. Typing starts editing, F2 edits, Tab and the arrow and
 // page keys move; copy, cut and paste exchange tab-separated cell ranges with
 // spreadsheets, Delete empties the selected cells, Ctrl+D fills the selection
-// down from its first row. Each of these is one undoable step of the model.
+// down from its first row, Ctrl+Shift+D fills a selection of one column down
+// as a series (consecutive requests packed on a Position column). Each of these is one undoable step of the model.
 class AccessTableView : public QTableView {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     void paste();
     void clearSelectedCells();
     void fillDown();
+    void fillDownSeries();
     // Puts the cursor on a cell (data coordinates) and brings it into sight.
     void showCell(int row, int dataColumn);
     void showRange(const QModelIndex &topLeft, const QModelIndex &bottomRight);

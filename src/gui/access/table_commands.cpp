@@ -47,6 +47,25 @@ void RowCommand::undo()
     m_model.reveal(m_row.index(), 0, 1, m_model.table().columns);
 }
 
+void AllRowsCommand::redo()
+{
+    swapRows();
+    if (m_done)
+        m_model.reveal(0, 0, 1, m_model.table().columns);
+    m_done = true;
+}
+
+void AllRowsCommand::undo()
+{
+    swapRows();
+    m_model.reveal(0, 0, 1, m_model.table().columns);
+}
+
+void AllRowsCommand::swapRows()
+{
+    m_rows = m_model.applyAllRows(std::move(m_rows));
+}
+
 void addUndoShortcuts(QWidget *host, QUndoStack *stack)
 {
     QAction *undo = stack->createUndoAction(host);

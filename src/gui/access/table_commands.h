@@ -4,6 +4,8 @@
 
 #include <QUndoCommand>
 
+#include <vector>
+
 class AccessTableModel;
 enum class RowEdit;
 class QUndoStack;
@@ -37,6 +39,22 @@ private:
     RowEdit m_edit;
     GridRow m_row;
     QStringList m_displaced;
+    bool m_done = false;
+};
+
+// Every row of a grid replaced at once (an import); undo puts the old rows back.
+class AllRowsCommand : public QUndoCommand {
+public:
+    AllRowsCommand(AccessTableModel &model, std::vector<QStringList> rows) : m_model(model), m_rows(std::move(rows)) {}
+    void redo() override;
+    void undo() override;
+
+private:
+    // Holds the rows not in the grid: the new ones before redo, the old ones after.
+    void swapRows();
+
+    AccessTableModel &m_model;
+    std::vector<QStringList> m_rows;
     bool m_done = false;
 };
 

@@ -41,6 +41,12 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const QString &caption, con
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString WidgetDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                    const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 void WidgetDialogs::openUrl(const QString &url)
 {
     QDesktopServices::openUrl(QUrl(url));

@@ -22,6 +22,9 @@ public:
     // A file-save dialog; empty when the user cancels.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
+    // A file-open dialog; empty when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
     // Opens a web link in the user's browser.
     virtual void openUrl(const QString &url) = 0;
 };
@@ -33,6 +36,8 @@ public:
     void information(QWidget *parent, const QString &text) override;
     Answer question(QWidget *parent, const QString &text, Buttons buttons) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
     void openUrl(const QString &url) override;
 };

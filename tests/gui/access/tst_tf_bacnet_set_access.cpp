@@ -158,6 +158,8 @@ private slots:
         QCOMPARE(f.form->findChild<QLabel *>("L_SW_Code")->text(), QStringLiteral("QX301"));
         QCOMPARE(f.form->findChild<QLabel *>("L_SW_Desc")->text(), QStringLiteral("BACnet Set Access"));
         QCOMPARE(f.form->findChild<QPushButton *>("Btn_InsRow")->text(), QStringLiteral("Insert Row"));
+        QCOMPARE(f.form->findChild<QPushButton *>("Btn_Import")->text(), QStringLiteral("Import…"));
+        QCOMPARE(f.form->findChild<QPushButton *>("Btn_Export")->text(), QStringLiteral("Export…"));
         QTabWidget *tabs = f.editor();
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TS_BACnet_in_Read"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("BACnet in Write"));

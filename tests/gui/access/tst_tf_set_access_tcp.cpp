@@ -133,6 +133,8 @@ private slots:
         QCOMPARE(f.form->findChild<QLabel *>("L_SW_Desc")->text(), QStringLiteral("Set Access Modbus TCP Master"));
         QCOMPARE(f.form->findChild<QPushButton *>("Btn_InsRow")->text(), QStringLiteral("Insert Row"));
         QCOMPARE(f.form->findChild<QPushButton *>("Btn_DelRow")->text(), QStringLiteral("Delete Row"));
+        QCOMPARE(f.form->findChild<QPushButton *>("Btn_Import")->text(), QStringLiteral("Import…"));
+        QCOMPARE(f.form->findChild<QPushButton *>("Btn_Export")->text(), QStringLiteral("Export…"));
         QTabWidget *tabs = f.form->findChild<QTabWidget *>("PC_Modbus_Access");
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TS_Modbus_Read"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Modbus Write"));
