@@ -13,7 +13,7 @@ namespace testsupport {
 CliRun runProgram(const QString &program, const QStringList &args, qint64 fileSizeLimit)
 {
     QProcess p;
-    if (fileSizeLimit != NoFileSizeLimit) {
+    if (fileSizeLimit != No_File_Size_Limit) {
         // In the child between fork and exec: only async-signal-safe calls.
         // SIGXFSZ ignored turns the signal into the EFBIG a write returns.
         p.setChildProcessModifier([fileSizeLimit] {

@@ -15,14 +15,14 @@ struct CliRun {
 };
 
 // No limit on the size of the files a run writes.
-inline constexpr qint64 NoFileSizeLimit = -1;
+inline constexpr qint64 No_File_Size_Limit = -1;
 
 // Runs a program. With a file size limit, writing a file past it fails
 // with "File too large" (EFBIG), as a write fails on a full disk; the
 // test's own process is left unharmed.
-CliRun runProgram(const QString &program, const QStringList &args, qint64 fileSizeLimit = NoFileSizeLimit);
+CliRun runProgram(const QString &program, const QStringList &args, qint64 fileSizeLimit = No_File_Size_Limit);
 
 // Runs the built tessiva-cli.
-CliRun runCli(const QStringList &args, qint64 fileSizeLimit = NoFileSizeLimit);
+CliRun runCli(const QStringList &args, qint64 fileSizeLimit = No_File_Size_Limit);
 
 } // namespace testsupport

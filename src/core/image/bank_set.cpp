@@ -16,8 +16,8 @@ namespace {
 
 constexpr char Header[] = "Tessiva QX301 bank set 1";
 // Far above any bank file; a larger file cannot be one.
-constexpr qint64 MaxBankFileSize = qint64(4) * 1024 * 1024;
-constexpr qint64 MaxManifestSize = qint64(64) * 1024;
+constexpr qint64 Max_Bank_File_Size = qint64(4) * 1024 * 1024;
+constexpr qint64 Max_Manifest_Size = qint64(64) * 1024;
 
 const QString buildAgain = QStringLiteral(" Build the configuration again.");
 
@@ -116,7 +116,7 @@ Status verifyBankSet(const QString &binDir)
                          .arg(shown(binDir), QString::fromLatin1(bankManifestName))
                      + buildAgain};
     }
-    const Result<QByteArray> manifestBytes = readRegularFile(manifestPath, MaxManifestSize);
+    const Result<QByteArray> manifestBytes = readRegularFile(manifestPath, Max_Manifest_Size);
     if (!manifestBytes)
         return Error{manifestBytes.error().message + buildAgain};
     const Result<BankManifest> manifest = parseBankManifest(*manifestBytes);
@@ -138,7 +138,7 @@ Status verifyBankSet(const QString &binDir)
         if (!QFileInfo::exists(path)) {
             return Error{QStringLiteral("%1 of build %2 is missing.").arg(shown(path), manifest->buildId) + buildAgain};
         }
-        const Result<QByteArray> bytes = readRegularFile(path, MaxBankFileSize);
+        const Result<QByteArray> bytes = readRegularFile(path, Max_Bank_File_Size);
         if (!bytes)
             return Error{bytes.error().message + buildAgain};
         if (bytes->size() != file.size || sha256Hex(*bytes) != file.sha256Hex) {

@@ -42,7 +42,7 @@ struct Operation {
 constexpr const char *BankMarker = "0x00, 0x00, 0x00, 0x01";
 
 // F1, F2: firmware of the base and K64 families.
-constexpr Operation FirmwareOperations[] = {
+constexpr Operation Firmware_Operations[] = {
     {"0x87, 0xFE", Folder::Master, "simQ301.sim", "0x8000", "1", ReadBack::Firmware, "1", "0x78100", "0x0B", true,
      "0x78200", "0x0B", "", AfterwardsGoToApp::UnlessConfFollows},
     {"0x4AF, 0x4B0", Folder::Master, "simQ301_K64.sim", "0x8000", "1", ReadBack::Firmware, "1", "0x7A00", "0x02",
@@ -50,7 +50,7 @@ constexpr Operation FirmwareOperations[] = {
 };
 
 // C1, C2, C3: the base family's bank and the two K64 banks.
-constexpr Operation ConfOperations[] = {
+constexpr Operation Conf_Operations[] = {
     {"0xFE, 0x87", Folder::Bin, "bank1.bin", "0x4F800", "2", ReadBack::Conf, "0", "0x50100", "0x0B", true, "0x78200",
      "0x0B", BankMarker, AfterwardsGoToApp::Yes},
     {"0x4AF, 0x4B0", Folder::Bin, "bank1_K64.bin", "0x7000", "2", ReadBack::Conf, "0", "0x50100", "0x0B", true,
@@ -60,13 +60,13 @@ constexpr Operation ConfOperations[] = {
 };
 
 // E1: the ESP32 firmware.
-constexpr Operation Esp32FirmwareOperations[] = {
+constexpr Operation Esp32_Firmware_Operations[] = {
     {"", Folder::Master, "SimQ301_ESP32.sim", "0x110000", "1", ReadBack::Firmware, "0", "0x78100", "0x0B", false, "",
      "", "", AfterwardsGoToApp::UnlessConfFollows},
 };
 
 // E2, E3: the two ESP32 banks.
-constexpr Operation Esp32ConfOperations[] = {
+constexpr Operation Esp32_Conf_Operations[] = {
     {"", Folder::Bin, "bank1_ESP32.bin", "0x09000", "2", ReadBack::Conf, "0", "0x50100", "0x0B", true, "0x07810",
      "0x02", BankMarker, AfterwardsGoToApp::No},
     {"", Folder::Bin, "bank2_ESP32.bin", "0x310000", "2", ReadBack::Conf, "0", "0x50100", "0x0B", true, "0x07810",
@@ -165,11 +165,11 @@ QByteArray serializeUpdateJob(const UpdateJob &job)
     appendTextElement(protections, "Protection", msTp ? QStringLiteral("0xFE") : QStringLiteral("0x87"));
     appendTextElement(protections, "Protection", msTp ? QStringLiteral("0x4B0") : QStringLiteral("0x4AF"));
 
-    appendOperations(root.append_child("Operations"), job, FirmwareOperations, ConfOperations);
+    appendOperations(root.append_child("Operations"), job, Firmware_Operations, Conf_Operations);
 
     pugi::xml_node esp32 = root.append_child("ESP32");
     appendTextElement(esp32, "Address_Protection", QStringLiteral("0x7800"));
-    appendOperations(esp32.append_child("Operations"), job, Esp32FirmwareOperations, Esp32ConfOperations);
+    appendOperations(esp32.append_child("Operations"), job, Esp32_Firmware_Operations, Esp32_Conf_Operations);
     return serializeXml(doc);
 }
 

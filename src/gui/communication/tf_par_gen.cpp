@@ -23,28 +23,28 @@
 namespace {
 
 // The fixed layout, in pixels of the client area.
-constexpr int ClientWidth = 312;
-constexpr int HeaderHeight = 68;
-constexpr int TypeGroupTop = 70;
-constexpr int TypeGroupHeight = 58;
-constexpr int GroupLeft = 8;
-constexpr int GroupWidth = 296;
-constexpr int GroupGap = 6;
-constexpr int CollapsedHeight = 26;    // only the caption strip
-constexpr int GroupBottomMargin = 15;  // below a group's last control
-constexpr int ButtonsGap = 13;
-constexpr int ButtonsBottom = 41;      // from the buttons' top to the client bottom
-constexpr int EditHeight = 21;
-constexpr int CheckHeight = 17;
-constexpr int ListWidth = 192;
-constexpr int NumberWidth = 126;
-constexpr int NameWidth = 258;
-constexpr int OctetWidth = 60;
-constexpr std::array<int, 4> OctetLefts{16, 82, 148, 214};
+constexpr int Client_Width = 312;
+constexpr int Header_Height = 68;
+constexpr int Type_Group_Top = 70;
+constexpr int Type_Group_Height = 58;
+constexpr int Group_Left = 8;
+constexpr int Group_Width = 296;
+constexpr int Group_Gap = 6;
+constexpr int Collapsed_Height = 26;    // only the caption strip
+constexpr int Group_Bottom_Margin = 15;  // below a group's last control
+constexpr int Buttons_Gap = 13;
+constexpr int Buttons_Bottom = 41;      // from the buttons' top to the client bottom
+constexpr int Edit_Height = 21;
+constexpr int Check_Height = 17;
+constexpr int List_Width = 192;
+constexpr int Number_Width = 126;
+constexpr int Name_Width = 258;
+constexpr int Octet_Width = 60;
+constexpr std::array<int, 4> Octet_Lefts{16, 82, 148, 214};
 
 // The device names' edit limits: what the device takes.
-constexpr int DeviceNameLimit = 32;
-constexpr int SerialDeviceNameLimit = 31;
+constexpr int Device_Name_Limit = 32;
+constexpr int Serial_Device_Name_Limit = 31;
 
 int bottomOf(const QWidget *w)
 {
@@ -61,18 +61,18 @@ QLabel *makeLabel(QWidget *parent, const QString &name, int x, int y)
 
 QLineEdit *makeEdit(QWidget *parent, const QString &name, int x, int y, int width)
 {
-    return placeControl<QLineEdit>(parent, name, QRect(x, y, width, EditHeight));
+    return placeControl<QLineEdit>(parent, name, QRect(x, y, width, Edit_Height));
 }
 
 QCheckBox *makeCheck(QWidget *parent, const QString &name, int x, int y)
 {
-    return placeControl<QCheckBox>(parent, name, QRect(x, y, NameWidth, CheckHeight));
+    return placeControl<QCheckBox>(parent, name, QRect(x, y, Name_Width, Check_Height));
 }
 
 template <std::size_t N>
 QComboBox *makeList(QWidget *parent, const QString &name, int x, int y, const std::array<const char *, N> &items)
 {
-    auto *list = placeControl<QComboBox>(parent, name, QRect(x, y, ListWidth, EditHeight));
+    auto *list = placeControl<QComboBox>(parent, name, QRect(x, y, List_Width, Edit_Height));
     for (const char *item : items)
         list->addItem(QString::fromLatin1(item));
     return list;
@@ -121,7 +121,7 @@ TFParGen::TFParGen(AppState &state, const TextCatalogue &catalogue, Dialogs &dia
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     applyCommonLook(this);
-    m_header->setGeometry(0, 0, ClientWidth, HeaderHeight);
+    m_header->setGeometry(0, 0, Client_Width, Header_Height);
 
     createTypeGroup();
     createBacnetGroup();
@@ -143,7 +143,7 @@ TFParGen::Fold &TFParGen::addFold(Fold &fold, const char *name)
     const QString groupName = QString::fromLatin1(name);
     fold.box = new QGroupBox(this);
     fold.box->setObjectName(groupName);
-    fold.box->setGeometry(GroupLeft, 0, GroupWidth, CollapsedHeight);
+    fold.box->setGeometry(Group_Left, 0, Group_Width, Collapsed_Height);
 
     fold.collapse = new QToolButton(fold.box);
     fold.collapse->setObjectName(QStringLiteral("Btn_%1_Collapse").arg(groupName));
@@ -172,10 +172,10 @@ TFParGen::OctetRow TFParGen::addOctetRow(QWidget *group, const QString &namePref
     for (std::size_t i = 0; i < row.size(); ++i) {
         row[i] = new OctetEdit(group);
         row[i]->setObjectName(namePrefix + QString::number(i + 1));
-        row[i]->setGeometry(OctetLefts[i], top, OctetWidth, EditHeight);
+        row[i]->setGeometry(Octet_Lefts[i], top, Octet_Width, Edit_Height);
         if (i > 0) {
             QLabel *dot = makeLabel(group, QStringLiteral("L_%1_Dot%2").arg(namePrefix.mid(2)).arg(i),
-                                    OctetLefts[i] - 5, top + 4);
+                                    Octet_Lefts[i] - 5, top + 4);
             dot->setText(QStringLiteral("."));
         }
     }
@@ -208,12 +208,12 @@ void TFParGen::createBacnetGroup()
                  E_GAT[2], E_GAT[3]});
 
     L_BACnet_Port = makeLabel(g, QStringLiteral("L_BACnet_Port"), 16, 191);
-    E_PORT = makeEdit(g, QStringLiteral("E_PORT"), 82, 188, ListWidth);
+    E_PORT = makeEdit(g, QStringLiteral("E_PORT"), 82, 188, List_Width);
     L_BACnet_Dev_Name = makeLabel(g, QStringLiteral("L_BACnet_Dev_Name"), 16, 223);
-    E_BACnet_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Name_Station"), 16, 242, NameWidth);
-    limitTyping(E_BACnet_Name_Station, DeviceNameLimit);
+    E_BACnet_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Name_Station"), 16, 242, Name_Width);
+    limitTyping(E_BACnet_Name_Station, Device_Name_Limit);
     L_BACnet_Dev_Ident = makeLabel(g, QStringLiteral("L_BACnet_Dev_Ident"), 16, 279);
-    E_BACnet_Dev_Ide = makeEdit(g, QStringLiteral("E_BACnet_Dev_Ide"), 148, 276, NumberWidth);
+    E_BACnet_Dev_Ide = makeEdit(g, QStringLiteral("E_BACnet_Dev_Ide"), 148, 276, Number_Width);
     CB_BACnet_IP_Desc_Limit = makeCheck(g, QStringLiteral("CB_BACnet_IP_Desc_Limit"), 16, 313);
     CB_BACnet_IP_EN_BBMD = makeCheck(g, QStringLiteral("CB_BACnet_IP_EN_BBMD"), 16, 347);
     CB_BACnet_IP_EN_FDR = makeCheck(g, QStringLiteral("CB_BACnet_IP_EN_FDR"), 16, 381);
@@ -234,18 +234,18 @@ void TFParGen::createSerialGroup()
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Serial_Parity"), 16, 58), 137};
     CB_BACnet_Ser_Parity = makeList(g, QStringLiteral("CB_BACnet_Ser_Parity"), 82, 55, parityItems());
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Serial_Dev_Name"), 16, 92), 139};
-    E_BACnet_Ser_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Ser_Name_Station"), 16, 111, NameWidth);
-    limitTyping(E_BACnet_Ser_Name_Station, SerialDeviceNameLimit);
+    E_BACnet_Ser_Name_Station = makeEdit(g, QStringLiteral("E_BACnet_Ser_Name_Station"), 16, 111, Name_Width);
+    limitTyping(E_BACnet_Ser_Name_Station, Serial_Device_Name_Limit);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Serial_MAC_Add"), 16, 148), 138};
-    E_BACnet_Ser_ID = makeEdit(g, QStringLiteral("E_BACnet_Ser_ID"), 148, 145, NumberWidth);
+    E_BACnet_Ser_ID = makeEdit(g, QStringLiteral("E_BACnet_Ser_ID"), 148, 145, Number_Width);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnetSer_MaxMaster"), 16, 182), 1051};
-    E_BACnet_Ser_MaxMaster = makeEdit(g, QStringLiteral("E_BACnet_Ser_MaxMaster"), 148, 179, NumberWidth);
+    E_BACnet_Ser_MaxMaster = makeEdit(g, QStringLiteral("E_BACnet_Ser_MaxMaster"), 148, 179, Number_Width);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnetSer_MaxInfoFrames"), 16, 216), 1052};
-    E_BACnet_Ser_MaxInfoFrames = makeEdit(g, QStringLiteral("E_BACnet_Ser_MaxInfoFrames"), 148, 213, NumberWidth);
+    E_BACnet_Ser_MaxInfoFrames = makeEdit(g, QStringLiteral("E_BACnet_Ser_MaxInfoFrames"), 148, 213, Number_Width);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Ser_Dev_Ide"), 16, 250), 1049};
-    E_BACnet_Ser_Dev_Ide = makeEdit(g, QStringLiteral("E_BACnet_Ser_Dev_Ide"), 148, 247, NumberWidth);
+    E_BACnet_Ser_Dev_Ide = makeEdit(g, QStringLiteral("E_BACnet_Ser_Dev_Ide"), 148, 247, Number_Width);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_BACnet_Ser_Network"), 16, 284), 1055};
-    E_BACnet_Ser_Network = makeEdit(g, QStringLiteral("E_BACnet_Ser_Network"), 148, 281, NumberWidth);
+    E_BACnet_Ser_Network = makeEdit(g, QStringLiteral("E_BACnet_Ser_Network"), 148, 281, Number_Width);
     CB_BACnet_MSTP_Desc_Limit = makeCheck(g, QStringLiteral("CB_BACnet_MSTP_Desc_Limit"), 16, 318);
     m_captions << Caption{CB_BACnet_MSTP_Desc_Limit, 1153};
 }
@@ -268,9 +268,9 @@ void TFParGen::createModbusGroup()
 
     QLabel *timeoutLabel = makeLabel(g, QStringLiteral("L_Modbus_TCP_Master_TimeOut"), 16, 191);
     m_captions << Caption{timeoutLabel, 155};
-    E_TO_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_TO_Modbus_TCP_Master"), 148, 188, NumberWidth);
+    E_TO_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_TO_Modbus_TCP_Master"), 148, 188, Number_Width);
     m_captions << Caption{makeLabel(g, QStringLiteral("L_Modbus_TCP_Master_Cyclic_Delay"), 16, 225), 156};
-    E_CD_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_CD_Modbus_TCP_Master"), 148, 222, NumberWidth);
+    E_CD_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_CD_Modbus_TCP_Master"), 148, 222, Number_Width);
     m_modbusFold.firstRow = {ipLabel, timeoutLabel, E_TO_Modbus_TCP_Master};
 
     // The Modbus TCP port is not edited here; the hidden edit carries the
@@ -278,7 +278,7 @@ void TFParGen::createModbusGroup()
     QLabel *portLabel = makeLabel(g, QStringLiteral("Label16"), 16, 259);
     portLabel->setText(QStringLiteral("Port"));
     portLabel->hide();
-    E_Port_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_Port_Modbus_TCP_Master"), 85, 258, NumberWidth);
+    E_Port_Modbus_TCP_Master = makeEdit(g, QStringLiteral("E_Port_Modbus_TCP_Master"), 85, 258, Number_Width);
     E_Port_Modbus_TCP_Master->hide();
 }
 
@@ -327,7 +327,7 @@ void TFParGen::Set_Lang()
             tool->setToolTip(text);
         } else if (auto *box = qobject_cast<QCheckBox *>(c.widget)) {
             box->setText(text);
-            box->resize(std::max(box->sizeHint().width(), NameWidth), CheckHeight);
+            box->resize(std::max(box->sizeHint().width(), Name_Width), Check_Height);
         } else if (auto *button = qobject_cast<QAbstractButton *>(c.widget)) {
             button->setText(text);
         } else if (auto *label = qobject_cast<QLabel *>(c.widget)) {
@@ -351,25 +351,25 @@ void TFParGen::setFoldExpanded(Fold &fold, bool expanded)
 void TFParGen::RePosition_Objects()
 {
     const auto place = [](const Fold &fold, int top, int expandedHeight) {
-        fold.box->setGeometry(GroupLeft, top, GroupWidth, fold.expanded ? expandedHeight : CollapsedHeight);
+        fold.box->setGeometry(Group_Left, top, Group_Width, fold.expanded ? expandedHeight : Collapsed_Height);
         fold.box->show();
         return bottomOf(fold.box);
     };
 
     const bool ipMode = CB_BACnet_Type->currentIndex() == Bacnet_Type_Ip;
-    const int typeBottom = place(m_typeFold, TypeGroupTop, TypeGroupHeight);
+    const int typeBottom = place(m_typeFold, Type_Group_Top, Type_Group_Height);
     int bacnetTop = 0;
     int bacnetHeight = 0;
     if (ipMode) {
         m_serialFold.box->hide();
-        bacnetTop = typeBottom + GroupGap;
-        bacnetHeight = bottomOf(CB_BACnet_IP_EN_FDR) + GroupBottomMargin;
+        bacnetTop = typeBottom + Group_Gap;
+        bacnetHeight = bottomOf(CB_BACnet_IP_EN_FDR) + Group_Bottom_Margin;
     } else {
-        const int serialBottom = place(m_serialFold, typeBottom + GroupGap,
-                                       bottomOf(CB_BACnet_MSTP_Desc_Limit) + GroupBottomMargin);
-        bacnetTop = serialBottom + GroupGap;
+        const int serialBottom = place(m_serialFold, typeBottom + Group_Gap,
+                                       bottomOf(CB_BACnet_MSTP_Desc_Limit) + Group_Bottom_Margin);
+        bacnetTop = serialBottom + Group_Gap;
         // In MS/TP mode only the address, mask and gateway rows stay in view.
-        bacnetHeight = bottomOf(E_GAT[0]) + GroupBottomMargin;
+        bacnetHeight = bottomOf(E_GAT[0]) + Group_Bottom_Margin;
     }
     m_bacnetFold.box->setTitle(m_catalogue[ipMode ? 128 : 127]);
     // The BACnet/IP rows; hidden rather than only cut off, so the Tab key
@@ -381,12 +381,12 @@ void TFParGen::RePosition_Objects()
         w->setVisible(ipMode);
     const int bacnetBottom = place(m_bacnetFold, bacnetTop, bacnetHeight);
     const int modbusBottom =
-        place(m_modbusFold, bacnetBottom + GroupGap, bottomOf(E_CD_Modbus_TCP_Master) + GroupBottomMargin);
+        place(m_modbusFold, bacnetBottom + Group_Gap, bottomOf(E_CD_Modbus_TCP_Master) + Group_Bottom_Margin);
 
-    const int buttonsTop = modbusBottom + ButtonsGap;
+    const int buttonsTop = modbusBottom + Buttons_Gap;
     Btn_OK->move(74, buttonsTop);
     Btn_Cancel->move(192, buttonsTop);
-    setFixedSize(ClientWidth, buttonsTop + ButtonsBottom);
+    setFixedSize(Client_Width, buttonsTop + Buttons_Bottom);
 }
 
 void TFParGen::showValues(const ParGen &p)
@@ -396,7 +396,7 @@ void TFParGen::showValues(const ParGen &p)
     showOctets(E_GAT, p.gateway);
     CB_EN_GAT->setChecked(p.gatewayEnabled);
     E_PORT->setText(p.port);
-    setLimitedText(E_BACnet_Name_Station, p.deviceName, DeviceNameLimit);
+    setLimitedText(E_BACnet_Name_Station, p.deviceName, Device_Name_Limit);
     E_BACnet_Dev_Ide->setText(p.deviceInstance);
     CB_BACnet_IP_Desc_Limit->setChecked(p.ipDescLimit);
     CB_BACnet_IP_EN_BBMD->setChecked(p.enableBbmd);
@@ -406,7 +406,7 @@ void TFParGen::showValues(const ParGen &p)
     CB_BACnet_Ser_Baud->setCurrentIndex(p.serBaudrate);
     CB_BACnet_Ser_Parity->setCurrentIndex(p.serParity);
     E_BACnet_Ser_ID->setText(p.serMac);
-    setLimitedText(E_BACnet_Ser_Name_Station, p.serDeviceName, SerialDeviceNameLimit);
+    setLimitedText(E_BACnet_Ser_Name_Station, p.serDeviceName, Serial_Device_Name_Limit);
     E_BACnet_Ser_MaxMaster->setText(p.serMaxMaster);
     E_BACnet_Ser_MaxInfoFrames->setText(p.serMaxInfoFrames);
     E_BACnet_Ser_Dev_Ide->setText(p.serDeviceInstance);

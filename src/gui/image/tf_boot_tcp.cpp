@@ -18,19 +18,19 @@
 namespace {
 
 // The fixed layout, in pixels of the client area.
-constexpr int ClientWidth = 350;
-constexpr int ClientHeight = 233;
-constexpr int HeaderHeight = 60;
-constexpr int ButtonPanelHeight = 41;
+constexpr int Client_Width = 350;
+constexpr int Client_Height = 233;
+constexpr int Header_Height = 60;
+constexpr int Button_Panel_Height = 41;
 constexpr int Left = 16;
 constexpr int Indent = 20;
-constexpr int TextWidth = ClientWidth - 2 * Left;
-constexpr int LabelHeight = 16;
-constexpr int EditHeight = 21;
-constexpr int CheckHeight = 17;
-constexpr int ButtonHeight = 25;
-constexpr int OctetWidth = 60;
-constexpr int OctetStep = 80;
+constexpr int Text_Width = Client_Width - 2 * Left;
+constexpr int Label_Height = 16;
+constexpr int Edit_Height = 21;
+constexpr int Check_Height = 17;
+constexpr int Button_Height = 25;
+constexpr int Octet_Width = 60;
+constexpr int Octet_Step = 80;
 
 const QColor FoundColour(0, 128, 0);
 const QColor NotFoundColour(255, 0, 0);
@@ -71,46 +71,46 @@ TFBootTCP::TFBootTCP(AppState &state, const TextCatalogue &catalogue, Dialogs &d
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     applyCommonLook(this);
-    setFixedSize(ClientWidth, ClientHeight);
-    m_header->setGeometry(0, 0, ClientWidth, HeaderHeight);
+    setFixedSize(Client_Width, Client_Height);
+    m_header->setGeometry(0, 0, Client_Width, Header_Height);
     P_Buttons->setObjectName(QStringLiteral("P_Buttons"));
-    P_Buttons->setGeometry(0, ClientHeight - ButtonPanelHeight, ClientWidth, ButtonPanelHeight);
+    P_Buttons->setGeometry(0, Client_Height - Button_Panel_Height, Client_Width, Button_Panel_Height);
 
     // The address page.
-    L_IP_Address = makeLabel(this, QStringLiteral("L_IP_Address"), {Left, 68, TextWidth, LabelHeight});
+    L_IP_Address = makeLabel(this, QStringLiteral("L_IP_Address"), {Left, 68, Text_Width, Label_Height});
     for (int i = 0; i < 4; ++i) {
         auto *edit = new OctetEdit(this);
         edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        edit->setGeometry(Left + i * OctetStep, 88, OctetWidth, EditHeight);
+        edit->setGeometry(Left + i * Octet_Step, 88, Octet_Width, Edit_Height);
         connect(edit, &QLineEdit::textEdited, this, &TFBootTCP::forgetPing);
         E_IP[std::size_t(i)] = edit;
     }
     chainOctets({E_IP.begin(), E_IP.end()});
     for (int i = 0; i < 3; ++i) {
         QLabel *dot = makeLabel(this, QStringLiteral("L_Dot%1").arg(i + 1),
-                                {Left + OctetWidth + i * OctetStep, 88, OctetStep - OctetWidth, EditHeight});
+                                {Left + Octet_Width + i * Octet_Step, 88, Octet_Step - Octet_Width, Edit_Height});
         dot->setAlignment(Qt::AlignCenter);
         dot->setText(QStringLiteral("."));
         L_Dot[std::size_t(i)] = dot;
     }
-    L_Ping = makeLabel(this, QStringLiteral("L_Ping"), {Left, 120, TextWidth, LabelHeight});
-    Btn_Ping = makeButton(this, QStringLiteral("Btn_Ping"), {Left, 140, 90, ButtonHeight});
-    LPing = makeLabel(this, QStringLiteral("LPing"), {Left + 100, 144, TextWidth - 100, LabelHeight});
+    L_Ping = makeLabel(this, QStringLiteral("L_Ping"), {Left, 120, Text_Width, Label_Height});
+    Btn_Ping = makeButton(this, QStringLiteral("Btn_Ping"), {Left, 140, 90, Button_Height});
+    LPing = makeLabel(this, QStringLiteral("LPing"), {Left + 100, 144, Text_Width - 100, Label_Height});
     QFont bold = LPing->font();
     bold.setBold(true);
     LPing->setFont(bold);
-    Btn_Cancel = makeButton(P_Buttons, QStringLiteral("Btn_Cancel"), {164, 8, 85, ButtonHeight});
-    Btn_Next = makeButton(P_Buttons, QStringLiteral("Btn_Next"), {257, 8, 85, ButtonHeight});
+    Btn_Cancel = makeButton(P_Buttons, QStringLiteral("Btn_Cancel"), {164, 8, 85, Button_Height});
+    Btn_Next = makeButton(P_Buttons, QStringLiteral("Btn_Next"), {257, 8, 85, Button_Height});
 
     // The options page.
-    L_Options = makeLabel(this, QStringLiteral("L_Options"), {Left, 68, TextWidth, LabelHeight});
-    CB_Firmware = makeCheck(this, QStringLiteral("CB_Firmware"), {Left, 90, TextWidth, CheckHeight});
+    L_Options = makeLabel(this, QStringLiteral("L_Options"), {Left, 68, Text_Width, Label_Height});
+    CB_Firmware = makeCheck(this, QStringLiteral("CB_Firmware"), {Left, 90, Text_Width, Check_Height});
     CB_Read_Firm =
-        makeCheck(this, QStringLiteral("CB_Read_Firm"), {Left + Indent, 110, TextWidth - Indent, CheckHeight});
-    CB_Conf = makeCheck(this, QStringLiteral("CB_Conf"), {Left, 134, TextWidth, CheckHeight});
+        makeCheck(this, QStringLiteral("CB_Read_Firm"), {Left + Indent, 110, Text_Width - Indent, Check_Height});
+    CB_Conf = makeCheck(this, QStringLiteral("CB_Conf"), {Left, 134, Text_Width, Check_Height});
     CB_Read_Conf =
-        makeCheck(this, QStringLiteral("CB_Read_Conf"), {Left + Indent, 154, TextWidth - Indent, CheckHeight});
-    Btn_Update = makeButton(P_Buttons, QStringLiteral("Btn_Update"), {112, 8, 230, ButtonHeight});
+        makeCheck(this, QStringLiteral("CB_Read_Conf"), {Left + Indent, 154, Text_Width - Indent, Check_Height});
+    Btn_Update = makeButton(P_Buttons, QStringLiteral("Btn_Update"), {112, 8, 230, Button_Height});
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::Btn_PingClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_NextClick);

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int StepButtonWidth = 170;
-constexpr int StepButtonHeight = 36;
+constexpr int Step_Button_Width = 170;
+constexpr int Step_Button_Height = 36;
 
 void greyBold(QLabel *label, int pixelSize = 0)
 {
@@ -165,7 +165,7 @@ void TFTessivoreFirmWare::placeControls()
         {"Btn_CreateBin", 80, 288, QStyle::SP_ArrowUp},
     };
     for (const auto &s : stepButtons) {
-        QPushButton *b = addButton(s.name, s.x, s.y, StepButtonWidth, StepButtonHeight);
+        QPushButton *b = addButton(s.name, s.x, s.y, Step_Button_Width, Step_Button_Height);
         b->setIcon(style()->standardIcon(s.glyph));
         b->setIconSize(QSize(20, 20));
         b->setStyleSheet(QStringLiteral(

@@ -43,6 +43,16 @@ AccessTables objectCase(GridId grid, const QStringList &changes, bool longNames 
     return t;
 }
 
+void addCaseColumns()
+{
+    QTest::addColumn<GridId>("grid");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("value");
+}
+
 // The failure expected at row 2: its column (attribute) and message; no
 // attribute means the row is valid.
 void addCase(const char *name, GridId grid, const QStringList &changes, const char *attribute = nullptr, int prefix = 0,
@@ -90,12 +100,7 @@ private slots:
 
 void TestTableValidation::requests_data()
 {
-    QTest::addColumn<GridId>("grid");
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<QString>("attribute");
-    QTest::addColumn<int>("prefix");
-    QTest::addColumn<int>("entry");
-    QTest::addColumn<QString>("value");
+    addCaseColumns();
     const GridId R = GridId::ModbusRead;
     const GridId W = GridId::ModbusWrite;
 
@@ -189,12 +194,7 @@ void TestTableValidation::factorUnderBothMarks()
 
 void TestTableValidation::objects_data()
 {
-    QTest::addColumn<GridId>("grid");
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<QString>("attribute");
-    QTest::addColumn<int>("prefix");
-    QTest::addColumn<int>("entry");
-    QTest::addColumn<QString>("value");
+    addCaseColumns();
     const GridId R = GridId::BacnetRead;
     const GridId W = GridId::BacnetWrite;
 

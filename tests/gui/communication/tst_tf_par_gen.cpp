@@ -1,6 +1,7 @@
 #include "gui/communication/tf_par_gen.h"
 
 #include "core/communication/par_gen_file.h"
+#include "form_fixture.h"
 #include "recording_dialogs.h"
 #include "core/shell/app_state.h"
 #include "core/shell/text_catalogue.h"
@@ -25,19 +26,8 @@ using TextMap = QMap<QString, QString>;
 namespace {
 
 // One project folder and one form, as the program keeps it for the run.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    TextCatalogue catalogue;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TFParGen> form;
-
-    Fixture()
-    {
-        state.pathProject = dir.path();
-        state.fileParGen = dir.filePath(QStringLiteral("ParGen.xml"));
-        form = std::make_unique<TFParGen>(state, catalogue, dialogs);
-    }
+struct Fixture : FormFixture<TFParGen> {
+    Fixture() { create(); }
 
     bool open()
     {
