@@ -7,6 +7,7 @@
 #include "core/access/access_tables.h"
 #include "core/shell/app_state.h"
 #include "core/shell/text_catalogue.h"
+#include "form_fixture.h"
 #include "recording_dialogs.h"
 #include "test_support.h"
 
@@ -48,19 +49,8 @@ AccessTables requestTables(int readRows, int writeRows)
 }
 
 // One project folder and the dialog, as the program keeps it for the run.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    TextCatalogue catalogue;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TFSetAccessTCP> form;
-
-    Fixture()
-    {
-        state.pathProject = dir.path();
-        state.fileModbusAccess = dir.filePath(QStringLiteral("ModbusTCPM_SetAccess.xml"));
-        form = std::make_unique<TFSetAccessTCP>(state, catalogue, dialogs);
-    }
+struct Fixture : FormFixture<TFSetAccessTCP> {
+    Fixture() { create(); }
 
     bool open()
     {
