@@ -8,6 +8,7 @@
 #include "core/shell/xml_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <span>
 
@@ -195,4 +196,21 @@ Status writeUpdateJob(const UpdateJob &job, const QString &path)
 std::optional<Ipv4Octets> Valid_IP(const QString &text)
 {
     return parseIpv4(text, Ipv4Rule{.blanksAroundOctets = true, .octetRangeChecked = true});
+}
+
+QStringList missingFirmwareFiles(const UpdateJob &job)
+{
+    QStringList missing;
+    if (!job.choices.firmware)
+        return missing;
+    const QDir master(job.dirMaster);
+    for (const auto operations : {std::span<const Operation>(Firmware_Operations),
+                                  std::span<const Operation>(Esp32_Firmware_Operations)}) {
+        for (const Operation &op : operations) {
+            const QString name = QString::fromLatin1(op.fileName);
+            if (op.folder == Folder::Master && !QFileInfo(master.filePath(name)).isFile())
+                missing.append(name);
+        }
+    }
+    return missing;
 }

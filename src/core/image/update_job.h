@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -41,6 +42,10 @@ Status Compile_XML_Parameter(const UpdateJob &job, const QString &path);
 // build in the project's bin folder (verifyBankSet); a firmware-only job
 // needs none.
 Status verifyJobBanks(const UpdateJob &job);
+
+// The firmware files a job with the firmware ticked names that the MASTER
+// folder does not hold (the updater would fail on them).
+QStringList missingFirmwareFiles(const UpdateJob &job);
 
 // The update dialog's step before the updater runs: verifyJobBanks, then
 // Compile_XML_Parameter. A refused set writes no job.

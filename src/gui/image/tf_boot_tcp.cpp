@@ -1,5 +1,6 @@
 #include "gui/image/tf_boot_tcp.h"
 
+#include "core/shell/catalogue_message.h"
 #include "core/shell/integer_parse.h"
 
 #include "core/image/update_job.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -285,10 +287,22 @@ void TFBootTCP::Btn_UpdateClick()
         m_dialogs.error(this, failed->message);
         return;
     }
+    // Said in words before trying: "No such file" would not tell the user
+    // which program is missing, nor where it belongs.
+    const QString updater = updaterPath(m_state.dirProgram);
+    if (!QFileInfo(updater).isFile()) {
+        CatalogueMessage message = CatalogueMessage::entry(2569);
+        message.append(QDir::toNativeSeparators(m_state.dirProgram)).appendEntry(2570);
+        message.append(QDir::toNativeSeparators(jobPath) + u'.');
+        if (const QStringList missing = missingFirmwareFiles(job); !missing.isEmpty())
+            message.append(QStringLiteral("\n")).appendEntry(2571).append(missing.join(QStringLiteral(", ")));
+        m_dialogs.error(this, message.text(m_catalogue));
+        return;
+    }
     // Up to 150 s: the window repaints but takes no input, and stays open.
     m_updating = true;
     setEnabled(false);
-    const Result<ProgramRun> run = m_runner(updaterPath(m_state.dirProgram));
+    const Result<ProgramRun> run = m_runner(updater);
     setEnabled(true);
     m_updating = false;
     if (!run) {

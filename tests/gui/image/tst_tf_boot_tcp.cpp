@@ -7,12 +7,14 @@
 #include "modal.h"
 #include "recording_dialogs.h"
 #include "core/shell/app_state.h"
+#include "core/shell/start_program.h"
 #include "core/shell/text_catalogue.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +62,8 @@ struct Fixture {
         form->setPingTiming({10ms, 100ms});
         if (updater == Updater::Real)
             return;
+        // The runner stands in for it, but the dialog looks for the file first.
+        testsupport::writeFile(updaterPath(state.dirProgram), "recorded");
         form->setProgramRunner([this](const QString &program) -> Result<ProgramRun> {
             UpdaterRun run{program, testsupport::readFile(updateJobPath(state.dirProgram)), form->isEnabled(), false};
             form->close();  // the close box does nothing while the updater runs
@@ -414,6 +418,22 @@ void TestTFBootTCP::updateFailures()
     QVERIFY(f.dialogs.errors[0].startsWith(f.runnerError->message));
     QVERIFY(QFile::exists(updateJobPath(f.state.dirProgram)));
     QVERIFY(f.form->isEnabled());
+
+    // The updater is missing: said in words, with the folder, the job and the
+    // firmware files MASTER lacks; nothing is run.
+    QFile::remove(updaterPath(f.state.dirProgram));
+    f.child<QCheckBox>("CB_Firmware")->setChecked(true);
+    f.click("Btn_Update");
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QCOMPARE(f.dialogs.errors[1],
+             QStringLiteral("The updater Ethernet_Update is missing from the program folder %1. Put it there and run "
+                            "the update again; the update job is written to %2.\nThe MASTER folder lacks these "
+                            "firmware files the update job names: simQ301.sim, simQ301_K64.sim, SimQ301_ESP32.sim")
+                 .arg(QDir::toNativeSeparators(f.state.dirProgram),
+                      QDir::toNativeSeparators(updateJobPath(f.state.dirProgram))));
+    QCOMPARE(f.runs.size(), 1);
+    f.dialogs.errors.removeLast();
+    testsupport::writeFile(updaterPath(f.state.dirProgram), "recorded");
 
     // A bank file changed since the build: refused, the updater is not run.
     f.child<QCheckBox>("CB_Conf")->setChecked(true);
