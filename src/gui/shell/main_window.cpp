@@ -22,6 +22,7 @@
 #include "core/shell/step_routing.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -299,6 +300,12 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         break;
     case Step::None:
         break;
+    }
+    // The mouse left the button while a dialog had it; without the leave
+    // event the button would stay highlighted until the mouse comes back.
+    if (button && !button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->update();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "test_support.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QLabel>
@@ -569,8 +570,13 @@ void TestMainWindow::aboutKeepsEnglishAndOpensProductPage()
         d->Label4Click();
         button(d, "LbButton1")->click();
     });
+    // The step button was under the mouse when clicked; the mouse is
+    // elsewhere when the dialog closes, and the highlight goes with it.
+    QCursor::setPos(w.mapToGlobal(QPoint(-50, -50)));
+    button(&w, "Btn_Info")->setAttribute(Qt::WA_UnderMouse, true);
     button(&w, "Btn_Info")->click();
     QCOMPARE(dialogs.openedUrls, QStringList{"https://www.trevalon.com/HOME/default.asp?frompg=QX301"});
+    QVERIFY(!button(&w, "Btn_Info")->underMouse());
 }
 
 void TestMainWindow::releaseNotices_data()
