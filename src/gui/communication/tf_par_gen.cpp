@@ -336,6 +336,20 @@ void TFParGen::Set_Lang()
         }
     }
     m_bacnetFold.box->setTitle(m_catalogue[CB_BACnet_Type->currentIndex() == Bacnet_Type_Ip ? 128 : 127]);
+    // The ranges the check holds the numbers to, where a user may not know them.
+    const std::pair<QLineEdit *, int> ranges[] = {
+        {E_PORT, 2572},
+        {E_BACnet_Dev_Ide, 2573},
+        {E_BACnet_Ser_Dev_Ide, 2573},
+        {E_BACnet_Ser_ID, 2574},
+        {E_BACnet_Ser_MaxMaster, 2575},
+        {E_BACnet_Ser_MaxInfoFrames, 2576},
+        {E_BACnet_Ser_Network, 2577},
+        {E_TO_Modbus_TCP_Master, 2578},
+        {E_CD_Modbus_TCP_Master, 2579},
+    };
+    for (const auto &[edit, entry] : ranges)
+        edit->setToolTip(m_catalogue[entry]);
 }
 
 void TFParGen::setFoldExpanded(Fold &fold, bool expanded)

@@ -430,6 +430,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.child("E_SM3"));
     }
 
+    void rangesAsTooltips()
+    {
+        Fixture f;
+        QCOMPARE(f.child("E_PORT")->toolTip(), QStringLiteral("From 0 to 65535, neither 10000 nor 10001"));
+        QCOMPARE(f.child("E_BACnet_Ser_Network")->toolTip(), QStringLiteral("From 1 to 65534"));
+        f.catalogue.set(2578, QStringLiteral("Da 0 a 100000 ms"));
+        f.form->Set_Lang();
+        QCOMPARE(f.child("E_TO_Modbus_TCP_Master")->toolTip(), QStringLiteral("Da 0 a 100000 ms"));
+    }
+
     void messageOpensTheCollapsedGroupOfItsField()
     {
         Fixture f;
