@@ -127,8 +127,7 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().message);
-    constexpr qint64 Max_Csv_Size = qint64(16) * 1024 * 1024;
-    const Result<QByteArray> bytes = readRegularFile(c.file, Max_Csv_Size);
+    const Result<QByteArray> bytes = readRegularFile(c.file, Max_Csv_File_Size);
     if (!bytes)
         return refuse(io, bytes.error().message);
 

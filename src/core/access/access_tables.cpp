@@ -112,7 +112,7 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
         QString *out = row.data();
         Status stop;
         for (std::size_t c = 0; c < columnCount && !stop; ++c) {
-            const ColumnSpec &column = schema.columns[c];
+            const GridColumn &column = schema.columns[c];
             // Files of older releases name a scale choice instead of a factor.
             if (column.legacyAttribute && legacy) {
                 out[c] = Scale_To_Factor(QString::fromUtf8(legacy));

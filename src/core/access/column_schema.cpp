@@ -13,7 +13,7 @@ namespace {
 using enum EditorKind;
 using enum ListItems;
 
-constexpr ColumnSpec readRequestColumns[] = {
+constexpr GridColumn readRequestColumns[] = {
     {486, Text, None, "IP_Address", nullptr, nullptr},
     {487, Text, None, "Port", "502", nullptr},
     {488, Text, None, "Slave_ID", nullptr, nullptr},
@@ -32,7 +32,7 @@ constexpr ColumnSpec readRequestColumns[] = {
     {496, Text, None, "Mnemonic", nullptr, nullptr},
 };
 
-constexpr ColumnSpec writeRequestColumns[] = {
+constexpr GridColumn writeRequestColumns[] = {
     {498, Text, None, "IP_Address", nullptr, nullptr},
     {499, Text, None, "Port", "502", nullptr},
     {500, Text, None, "Slave_ID", nullptr, nullptr},
@@ -53,7 +53,7 @@ constexpr ColumnSpec writeRequestColumns[] = {
     {509, Text, None, "Mnemonic", nullptr, nullptr},
 };
 
-constexpr ColumnSpec readObjectColumns[] = {
+constexpr GridColumn readObjectColumns[] = {
     {360, List, ReadObjectTypes, "Data_Type", nullptr, nullptr},
     {361, Text, None, "Eng_Unit", nullptr, nullptr},
     {362, List, Positions, "Position", nullptr, nullptr},
@@ -62,7 +62,7 @@ constexpr ColumnSpec readObjectColumns[] = {
     {365, Text, None, "Mnemonic", nullptr, nullptr},
 };
 
-constexpr ColumnSpec writeObjectColumns[] = {
+constexpr GridColumn writeObjectColumns[] = {
     {367, List, WriteObjectTypes, "Data_Type", nullptr, nullptr},
     {368, Text, None, "Eng_Unit", nullptr, nullptr},
     {369, List, Positions, "Position", nullptr, nullptr},

@@ -15,7 +15,7 @@ enum class EditorKind { Text, List, CheckBox };
 // The fixed items of a list column.
 enum class ListItems { None, ReadRequestTypes, WriteRequestTypes, Positions, StartBits, Endians, ReadObjectTypes, WriteObjectTypes };
 
-struct ColumnSpec {
+struct GridColumn {
     int headerEntry;               // catalogue entry of the header cell
     EditorKind editor;
     ListItems items;
@@ -30,7 +30,7 @@ struct GridSchema {
     const char *title;             // as messages name the grid: "Modbus Read"
     int rowNumberHeaderEntry;      // header of the row-number column
     int keyColumn;                 // the cell whose emptiness ends the table
-    std::span<const ColumnSpec> columns;
+    std::span<const GridColumn> columns;
 
     int columnCount() const { return int(columns.size()); }
     // The column of an attribute; -1 when the grid has none.

@@ -157,7 +157,7 @@ QString CsvProblem::text(const TextCatalogue &catalogue) const
 QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue)
 {
     QStringList titles;
-    for (const ColumnSpec &c : schema.columns)
+    for (const GridColumn &c : schema.columns)
         titles.append(catalogue[c.headerEntry].trimmed());
     return titles;
 }

@@ -14,6 +14,9 @@ class TextCatalogue;
 // column titles and one line per table row, RFC 4180 quoting, UTF-8 with a
 // byte-order mark so that spreadsheets open accents correctly.
 
+// The largest spreadsheet file read: far above a full table (about 300 KB).
+inline constexpr qint64 Max_Csv_File_Size = qint64(16) * 1024 * 1024;
+
 // The grid's column titles in a catalogue's language (without the row numbers).
 QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue);
 

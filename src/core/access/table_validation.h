@@ -32,7 +32,7 @@ QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope
 // objects against the limit (1000 with long object names, else 2000).
 QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope);
 
-// Check_IP_Address: true when the text is NOT a valid address: four parts
+// Check_IP_Address: true when the text is NOT a valid address: four octets
 // cut at the first three points, each an integer 0..255, no blanks.
 bool Check_IP_Address(const QString &ipAddress);
 

@@ -8,9 +8,9 @@
 
 // The one reading of a dotted IPv4 address that the request table, the image
 // builder and the update dialog share; each applies its own rule on top.
-// The text is cut at its first three points: parts 1 to 3 stand before them,
-// part 4 is all that remains, so an address of five parts has a part 4 that
-// is no number.
+// The text is cut at its first three points into four octet texts; the last
+// one is all that remains, so an address of five numbers has a last octet
+// text that is no number.
 struct Ipv4Octets {
     std::array<QString, 4> texts;  // the octet texts as they stood (trimmed where blanks are allowed)
     std::array<quint8, 4> values{};

@@ -106,7 +106,7 @@ AccessDelegate::AccessDelegate(const GridSchema &schema, QObject *parent)
 {
 }
 
-const ColumnSpec *AccessDelegate::columnSpec(const QModelIndex &index) const
+const GridColumn *AccessDelegate::gridColumnAt(const QModelIndex &index) const
 {
     const int c = AccessTableModel::dataColumn(index.column());
     return c >= 0 && c < m_schema.columnCount() ? &m_schema.columns[std::size_t(c)] : nullptr;
@@ -115,13 +115,13 @@ const ColumnSpec *AccessDelegate::columnSpec(const QModelIndex &index) const
 QWidget *AccessDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const
 {
-    const ColumnSpec *spec = columnSpec(index);
-    if (!spec || spec->editor == EditorKind::CheckBox)
+    const GridColumn *info = gridColumnAt(index);
+    if (!info || info->editor == EditorKind::CheckBox)
         return nullptr;
-    if (spec->editor == EditorKind::Text)
+    if (info->editor == EditorKind::Text)
         return QStyledItemDelegate::createEditor(parent, option, index);
     // The items are built here, for the one cell being edited.
-    return new ListEditor(listItems(spec->items), parent);
+    return new ListEditor(listItems(info->items), parent);
 }
 
 void AccessDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -139,8 +139,8 @@ void AccessDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 void AccessDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *list = qobject_cast<QComboBox *>(editor);
-    const ColumnSpec *spec = columnSpec(index);
-    if (!list || !spec) {
+    const GridColumn *info = gridColumnAt(index);
+    if (!list || !info) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
@@ -148,7 +148,7 @@ void AccessDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     // A text from a file or a paste that is not an item stays until changed.
     if (typed == index.data(AccessTableModel::RawTextRole).toString())
         return;
-    const QString item = listItemFor(spec->items, typed);
+    const QString item = listItemFor(info->items, typed);
     if (item.isEmpty() && !typed.trimmed().isEmpty())
         return;
     model->setData(index, item, Qt::EditRole);
@@ -157,8 +157,8 @@ void AccessDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
 bool AccessDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
-    const ColumnSpec *spec = columnSpec(index);
-    if (spec && spec->editor == EditorKind::CheckBox && event->type() == QEvent::KeyPress) {
+    const GridColumn *info = gridColumnAt(index);
+    if (info && info->editor == EditorKind::CheckBox && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text().toUpper();
         const bool plainKey = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));

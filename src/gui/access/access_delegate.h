@@ -23,7 +23,7 @@ protected:
                      const QModelIndex &index) override;
 
 private:
-    const ColumnSpec *columnSpec(const QModelIndex &index) const;
+    const GridColumn *gridColumnAt(const QModelIndex &index) const;
 
     const GridSchema &m_schema;
 };

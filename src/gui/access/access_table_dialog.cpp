@@ -8,6 +8,7 @@
 #include "core/shell/app_state.h"
 #include "core/shell/decimal.h"
 #include "core/shell/file_io.h"
+#include "core/shell/project_files.h"
 #include "core/shell/text_catalogue.h"
 
 #include <QDir>
@@ -30,7 +31,6 @@ constexpr int Nothing_Imported = 2566;
 constexpr int And_More_Before = 2567;  // "… and " N " more problems"
 constexpr int And_More_After = 2568;
 
-constexpr qint64 Max_Csv_Size = qint64(16) * 1024 * 1024;
 // A message box taller than the screen hides its buttons.
 constexpr int Problems_Shown = 30;
 
@@ -207,6 +207,11 @@ void AccessTableDialog::Btn_ExportClick()
     const QString fileName = m_dialogs.saveFileName(this, m_catalogue[Export_Button], suggested, csvFilter());
     if (fileName.isEmpty())
         return;
+    // The dialog opens in the project folder: its own files are no place for a table.
+    if (const Status refused = project_files::refuseAsOutput(m_state.pathProject, fileName)) {
+        m_dialogs.error(this, refused->message);
+        return;
+    }
     // The seam's save dialog leaves the overwrite question to the form.
     if (QFileInfo::exists(fileName)
         && m_dialogs.question(this, m_catalogue[File_Exists], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -223,7 +228,7 @@ void AccessTableDialog::Btn_ImportClick()
         m_dialogs.openFileName(this, m_catalogue[Import_Button], m_state.pathProject, csvFilter());
     if (fileName.isEmpty())
         return;
-    const Result<QByteArray> bytes = readRegularFile(fileName, Max_Csv_Size);
+    const Result<QByteArray> bytes = readRegularFile(fileName, Max_Csv_File_Size);
     if (!bytes) {
         m_dialogs.error(this, bytes.error().message);
         return;

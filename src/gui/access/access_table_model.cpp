@@ -30,7 +30,7 @@ AccessTableModel::AccessTableModel(const GridSchema &schema, CellTable &table, c
 {
 }
 
-const ColumnSpec *AccessTableModel::columnSpec(int column) const
+const GridColumn *AccessTableModel::gridColumnAt(int column) const
 {
     const int c = dataColumn(column);
     return c >= 0 && c < m_schema.columnCount() ? &m_schema.columns[std::size_t(c)] : nullptr;
@@ -212,8 +212,8 @@ QVariant AccessTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const int row = index.row();
-    const ColumnSpec *spec = columnSpec(index.column());
-    if (!spec) {
+    const GridColumn *info = gridColumnAt(index.column());
+    if (!info) {
         switch (role) {
         case Qt::DisplayRole: return row + 1;
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
@@ -227,14 +227,14 @@ QVariant AccessTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A check box shows its tick; any other text (from a file or a paste) shows as it is.
-        if (spec->editor == EditorKind::CheckBox && isPlainCheckText(text))
+        if (info->editor == EditorKind::CheckBox && isPlainCheckText(text))
             return {};
         return text;
     case Qt::EditRole:
     case RawTextRole:
         return text;
     case Qt::CheckStateRole:
-        if (spec->editor != EditorKind::CheckBox)
+        if (info->editor != EditorKind::CheckBox)
             return {};
         return int(isYes(text) ? Qt::Checked : Qt::Unchecked);
     case Qt::BackgroundRole:
@@ -270,27 +270,27 @@ QVariant AccessTableModel::headerData(int section, Qt::Orientation orientation, 
         return section + 1;
     if (section == 0)
         return m_catalogue[m_schema.rowNumberHeaderEntry];
-    const ColumnSpec *spec = columnSpec(section);
-    return spec ? m_catalogue[spec->headerEntry] : QString();
+    const GridColumn *info = gridColumnAt(section);
+    return info ? m_catalogue[info->headerEntry] : QString();
 }
 
 Qt::ItemFlags AccessTableModel::flags(const QModelIndex &index) const
 {
-    const ColumnSpec *spec = columnSpec(index.column());
+    const GridColumn *info = gridColumnAt(index.column());
     // Row numbers are neither selected nor edited, and the cursor passes them by.
-    if (!index.isValid() || !spec)
+    if (!index.isValid() || !info)
         return Qt::NoItemFlags;
     const Qt::ItemFlags cell = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return spec->editor == EditorKind::CheckBox ? cell | Qt::ItemIsUserCheckable : cell | Qt::ItemIsEditable;
+    return info->editor == EditorKind::CheckBox ? cell | Qt::ItemIsUserCheckable : cell | Qt::ItemIsEditable;
 }
 
 bool AccessTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    const ColumnSpec *spec = columnSpec(index.column());
-    if (!index.isValid() || !spec)
+    const GridColumn *info = gridColumnAt(index.column());
+    if (!index.isValid() || !info)
         return false;
     QString text;
-    if (role == Qt::CheckStateRole && spec->editor == EditorKind::CheckBox)
+    if (role == Qt::CheckStateRole && info->editor == EditorKind::CheckBox)
         text = Qt::CheckState(value.toInt()) == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
     else if (role == Qt::EditRole || role == RawTextRole)
         text = value.toString();

@@ -45,7 +45,7 @@ public:
     static constexpr int dataColumn(int modelColumn) { return modelColumn - 1; }
     static constexpr int modelColumn(int dataColumn) { return dataColumn + 1; }
     // The column's description; nullptr for the row numbers.
-    const ColumnSpec *columnSpec(int modelColumn) const;
+    const GridColumn *gridColumnAt(int modelColumn) const;
 
     // The table was replaced as a whole (a load).
     void reload();

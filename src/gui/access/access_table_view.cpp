@@ -62,13 +62,13 @@ void AccessTableView::fitColumnWidths()
     for (int column = 0; column < m_model->columnCount(); ++column) {
         int width = header.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                     + Text_Padding;
-        const ColumnSpec *spec = m_model->columnSpec(column);
-        if (!spec) {
+        const GridColumn *info = m_model->gridColumnAt(column);
+        if (!info) {
             width = std::max(width, cells.horizontalAdvance(QString::number(m_model->rowCount())) + Text_Padding);
-        } else if (spec->editor == EditorKind::List) {
-            for (const QString &item : listItems(spec->items))
+        } else if (info->editor == EditorKind::List) {
+            for (const QString &item : listItems(info->items))
                 width = std::max(width, cells.horizontalAdvance(item) + List_Padding);
-        } else if (spec->editor == EditorKind::Text) {
+        } else if (info->editor == EditorKind::Text) {
             width = std::max(width, Minimum_Text_Width);
         }
         setColumnWidth(column, width);

@@ -33,7 +33,7 @@ const QByteArray bareReadRow =
 QStringList attributesOf(GridId grid)
 {
     QStringList names;
-    for (const ColumnSpec &c : gridSchema(grid).columns)
+    for (const GridColumn &c : gridSchema(grid).columns)
         names.append(QString::fromLatin1(c.attribute));
     return names;
 }

@@ -91,6 +91,19 @@ private slots:
         QCOMPARE(readFile(f.csvPath()), QByteArray("mine"));
     }
 
+    void exportRefusesTheProjectsOwnFiles()
+    {
+        Fixture f;
+        const QByteArray before = readFile(f.state.fileModbusAccess);
+        f.dialogs.saveNames = {f.state.fileModbusAccess};
+        f.click("Btn_Export");
+        QCOMPARE(f.dialogs.questions.size(), 0);
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains("is the project's own ModbusTCPM_SetAccess.xml"),
+                 qPrintable(f.dialogs.errors.front()));
+        QCOMPARE(readFile(f.state.fileModbusAccess), before);
+    }
+
     void importIsOneUndoStep_data()
     {
         QTest::addColumn<Dialogs::Answer>("answer");
