@@ -83,7 +83,7 @@ void compile(benchmark::State &state)
     for (auto _ : state) {
         Result<BankImages> images = Compile_Configuration(dir.path());
         if (!images)
-            state.SkipWithError(qPrintable(images.error().message));
+            state.SkipWithError(qPrintable(images.error().englishText()));
         benchmark::DoNotOptimize(images);
     }
 }
@@ -97,7 +97,7 @@ void writeBanks(benchmark::State &state)
     QDir().mkpath(binFolder(dir.path()));
     for (auto _ : state) {
         if (const Status failed = Write_Banks(*images, binFolder(dir.path())))
-            state.SkipWithError(qPrintable(failed->message));
+            state.SkipWithError(qPrintable(failed->englishText()));
     }
 }
 BENCHMARK(writeBanks)->Unit(benchmark::kMillisecond);
@@ -108,7 +108,7 @@ void build(benchmark::State &state)
     makeProject(dir.path(), false);
     for (auto _ : state) {
         if (const Status failed = buildProject(dir.path()))
-            state.SkipWithError(qPrintable(failed->message));
+            state.SkipWithError(qPrintable(failed->englishText()));
     }
 }
 BENCHMARK(build)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@ int commandBuild(const QStringList &args, const AppState &, CliStreams io)
     }
     const QString projectDir = QFileInfo(args.front()).absoluteFilePath();
     if (const Status failed = buildProject(projectDir)) {
-        io.err << "tessiva-cli: " << failed->message << '\n';
+        io.err << "tessiva-cli: " << failed->englishText() << '\n';
         return ExitRefused;
     }
     const QDir bin(binFolder(projectDir));

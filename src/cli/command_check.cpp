@@ -30,7 +30,7 @@ void checkCommunication(const AppState &project, const TextCatalogue &catalogue,
 {
     const Result<ParGen> parGen = readParGen(project.fileParGen);
     if (!parGen) {
-        findings.errors.append(parGen.error().message);
+        findings.errors.append(parGen.error().englishText());
         return;
     }
     for (const CatalogueMessage &failure : parGenFailures(*parGen))
@@ -42,7 +42,7 @@ void appendTableFindings(const TableLoad &load, const QList<CellFailure> &failur
                          Findings &findings)
 {
     if (const Status incomplete = load.incompleteness())
-        findings.errors.append(incomplete->message);
+        findings.errors.append(incomplete->englishText());
     for (const CellFailure &failure : failures)
         findings.errors.append(failure.message.text(catalogue));
 }
@@ -59,7 +59,7 @@ void checkObjects(const AppState &project, const TextCatalogue &catalogue, Findi
     const TableLoad load = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
     appendTableFindings(load, objectTableFailures(load.tables, FailureScope::All), catalogue, findings);
     for (const NameWarning &warning : objectNameWarnings(load.tables))
-        findings.warnings.append(warning.text);
+        findings.warnings.append(warning.message.englishText());
 }
 
 // The data map's findings never fail the check: overlaps and gaps can be meant.
@@ -70,7 +70,7 @@ void checkDataMap(const AppState &project, const TextCatalogue &, Findings &find
     if (!requests.complete() || !objects.complete())
         return;
     for (const DataMapFinding &finding : computeDataMap(requests.tables, objects.tables).findings)
-        findings.warnings.append(finding.text);
+        findings.warnings.append(finding.message.englishText());
 }
 
 // What the editors accept the build must take; anything it still refuses
@@ -80,7 +80,7 @@ void checkBuild(const AppState &project, const TextCatalogue &, Findings &findin
     if (!findings.errors.isEmpty())
         return;
     if (const Result<BankImages> images = Compile_Configuration(project.pathProject); !images)
-        findings.errors.append(images.error().message);
+        findings.errors.append(images.error().englishText());
 }
 
 // The editors' validations in the order of the main window's steps, then the build's.

@@ -109,10 +109,10 @@ int commandExport(const QStringList &args, const AppState &state, CliStreams io)
         return *exit;
     const CsvCommand &c = std::get<CsvCommand>(parsed);
     if (const Status refused = refuseProjectFile(c.project.pathProject, c.file))
-        return refuse(io, refused->message);
+        return refuse(io, refused->englishText());
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
-        return refuse(io, tables.error().message);
+        return refuse(io, tables.error().englishText());
     const QStringList titles = gridTitles(tables->schema(c.table.gridIndex), usersCatalogue(state));
     return writeOutput(c.file, exportGridCsv(*tables, c.table.gridIndex, titles, c.flag ? u',' : u';'), io);
 }
@@ -126,10 +126,10 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
     const CsvCommand &c = std::get<CsvCommand>(parsed);
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
-        return refuse(io, tables.error().message);
+        return refuse(io, tables.error().englishText());
     const Result<QByteArray> bytes = readRegularFile(c.file, Max_Csv_File_Size);
     if (!bytes)
-        return refuse(io, bytes.error().message);
+        return refuse(io, bytes.error().englishText());
 
     const CsvImport imported =
         importGridCsv(*bytes, *tables, c.table.gridIndex, c.flag ? CsvMode::Append : CsvMode::Replace,
@@ -143,7 +143,7 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
     }
     const QString path = c.table.file == AccessFile::Requests ? c.project.fileModbusAccess : c.project.fileBacnetAccess;
     if (const Status failed = saveAccessTables(imported.tables, path))
-        return refuse(io, failed->message);
+        return refuse(io, failed->englishText());
     io.out << imported.rowsImported << " rows imported into " << QDir::toNativeSeparators(path) << '\n';
     return ExitOk;
 }

@@ -17,13 +17,13 @@ int commandEde(const QStringList &args, const AppState &, CliStreams io)
     const QString projectDir = QDir::cleanPath(QFileInfo(args[0]).absoluteFilePath());
     const QString &output = args[1];
     if (const Status refused = refuseProjectFile(projectDir, output)) {
-        io.err << "tessiva-cli: " << refused->message << '\n';
+        io.err << "tessiva-cli: " << refused->englishText() << '\n';
         return ExitRefused;
     }
     // The configuration is named after its folder, as in the window.
     const Result<EdeProject> project = readEdeProject(projectDir, QFileInfo(projectDir).fileName());
     if (!project) {
-        io.err << "tessiva-cli: " << project.error().message << '\n';
+        io.err << "tessiva-cli: " << project.error().englishText() << '\n';
         return ExitRefused;
     }
     return writeOutput(output, edeFileBytes(*project, QDateTime::currentDateTime()), io);

@@ -28,7 +28,7 @@ Result<JobArguments> parseJobArguments(QStringList args)
     bool ipGiven = false;
     const auto valueOf = [&args](const QString &option) -> Result<QString> {
         if (args.isEmpty())
-            return Error{QStringLiteral("%1 needs a value").arg(option)};
+            return Error{CatalogueMessage::literal(QStringLiteral("%1 needs a value").arg(option))};
         return args.takeFirst();
     };
     while (!args.isEmpty()) {
@@ -45,7 +45,7 @@ Result<JobArguments> parseJobArguments(QStringList args)
             } else {
                 job.bacnetType = parseInteger(*value);
                 if (!job.bacnetType)
-                    return Error{QStringLiteral("--bacnet-type needs an integer, not \"%1\"").arg(*value)};
+                    return Error{CatalogueMessage::literal(QStringLiteral("--bacnet-type needs an integer, not \"%1\"").arg(*value))};
             }
         } else if (word == u"--firmware") {
             job.choices.firmware = true;
@@ -56,17 +56,17 @@ Result<JobArguments> parseJobArguments(QStringList args)
         } else if (word == u"--read-conf") {
             job.choices.readConf = true;
         } else if (word.startsWith(u'-')) {
-            return Error{QStringLiteral("unknown option %1 for job").arg(word)};
+            return Error{CatalogueMessage::literal(QStringLiteral("unknown option %1 for job").arg(word))};
         } else if (job.projectDir.isEmpty()) {
             job.projectDir = word;
         } else {
-            return Error{QStringLiteral("job takes one PROJECT_DIR")};
+            return Error{CatalogueMessage::literal(QStringLiteral("job takes one PROJECT_DIR"))};
         }
     }
     if (job.projectDir.isEmpty())
-        return Error{QStringLiteral("job needs a PROJECT_DIR")};
+        return Error{CatalogueMessage::literal(QStringLiteral("job needs a PROJECT_DIR"))};
     if (!ipGiven)
-        return Error{QStringLiteral("job needs --ip A.B.C.D")};
+        return Error{CatalogueMessage::literal(QStringLiteral("job needs --ip A.B.C.D"))};
     return job;
 }
 
@@ -76,7 +76,7 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
 {
     const Result<JobArguments> parsed = parseJobArguments(args);
     if (!parsed) {
-        io.err << "tessiva-cli: " << parsed.error().message << '\n';
+        io.err << "tessiva-cli: " << parsed.error().englishText() << '\n';
         return ExitUsage;
     }
     const JobArguments &a = *parsed;
@@ -86,7 +86,7 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
     }
     const QString output = a.output.isEmpty() ? updateJobPath(state.dirProgram) : a.output;
     if (const Status refused = refuseProjectFile(a.projectDir, output)) {
-        io.err << "tessiva-cli: " << refused->message << '\n';
+        io.err << "tessiva-cli: " << refused->englishText() << '\n';
         return ExitRefused;
     }
     const std::optional<Ipv4Octets> ip = Valid_IP(a.ip);
@@ -106,7 +106,7 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
                         QFileInfo(state.dirMaster).absoluteFilePath(), project.pathProject};
     // The job points the updater at the bank files; they must be one whole build.
     if (const Status refused = verifyJobBanks(job)) {
-        io.err << "tessiva-cli: " << refused->message << " Run tessiva-cli build "
+        io.err << "tessiva-cli: " << refused->englishText() << " Run tessiva-cli build "
                << QDir::toNativeSeparators(a.projectDir) << ".\n";
         return ExitRefused;
     }

@@ -27,7 +27,7 @@ int commandMap(const QStringList &args, const AppState &state, CliStreams io)
     const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
     for (const TableLoad *load : {&requests, &objects}) {
         if (const Status incomplete = load->incompleteness()) {
-            io.err << "tessiva-cli: " << incomplete->message << '\n';
+            io.err << "tessiva-cli: " << incomplete->englishText() << '\n';
             return ExitRefused;
         }
     }
@@ -35,6 +35,6 @@ int commandMap(const QStringList &args, const AppState &state, CliStreams io)
     if (csv)
         io.out << QString::fromLatin1(dataMapCsv(map, requests.tables, objects.tables));
     for (const DataMapFinding &finding : map.findings)
-        (csv ? io.err : io.out) << finding.text << '\n';
+        (csv ? io.err : io.out) << finding.message.englishText() << '\n';
     return map.findings.isEmpty() ? ExitOk : ExitRefused;
 }

@@ -50,7 +50,7 @@ int writeOutput(const QString &output, const QByteArray &bytes, CliStreams io)
         return ExitOk;
     }
     if (const Status failed = writeFileAtomically(output, bytes)) {
-        io.err << "tessiva-cli: " << failed->message << '\n';
+        io.err << "tessiva-cli: " << failed->englishText() << '\n';
         return ExitRefused;
     }
     io.out << QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()) << '\n';

@@ -47,7 +47,7 @@ std::vector<QByteArray> compiledBanks(const QString &projectDir)
 {
     const Result<BankImages> images = Compile_Configuration(projectDir);
     if (!images)
-        qFatal("%s", qPrintable(images.error().message));
+        qFatal("%s", qPrintable(images.error().englishText()));
     std::vector<QByteArray> files;
     for (const BankFile &file : bankFiles(*images))
         files.push_back(file.bytes);

@@ -24,7 +24,7 @@ struct Fixture {
         const QString parGen = QStringLiteral("<ParGen><BACnet_Type>%1</BACnet_Type></ParGen>").arg(bacnetType);
         testsupport::writeFile(project + "/ParGen.xml", parGen.toUtf8());
         if (const Status failed = buildProject(project))
-            qFatal("%s", qPrintable(failed->message));
+            qFatal("%s", qPrintable(failed->englishText()));
     }
     UpdateJob job(const UpdateChoices &choices, int bacnetType = 1) const
     {

@@ -66,9 +66,10 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
 {
     const pugi::xml_node section = root.child(schema.section);
     if (!section) {
-        return Error{QStringLiteral("%1: the section %2 is missing; open the table in %3 and save it again.")
-                         .arg(QLatin1StringView(accessFileName(file)), QLatin1StringView(schema.section),
-                              QLatin1StringView(accessEditorName(file)))};
+        // "%1: the section %2 is missing; open the table in %3 and save it again."
+        return Error{CatalogueMessage::filled(1523, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
+                                                     CatalogueMessage::literal(QString::fromLatin1(schema.section)),
+                                                     CatalogueMessage::entry(accessEditorEntry(file))})};
     }
     std::vector<CellTexts> caches(schema.columns.size());
     const std::size_t columnCount = schema.columns.size();
@@ -123,7 +124,7 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
                 out[c] = caches[c].textOf(value);
             else
                 stop = rowError(file, schema, GridRow{r},
-                                QStringLiteral("%1 is missing").arg(QLatin1StringView(column.attribute)));
+                                CatalogueMessage::filled(1521, QStringList{QString::fromLatin1(column.attribute)}));
         }
         if (cells)
             *cells = std::move(row);
@@ -248,12 +249,11 @@ Status TableLoad::incompleteness() const
     if (totalRowsLeftOut() == 0)
         return std::nullopt;
     const int gridRows = tables.read().rowCount();
-    return Error{QStringLiteral("%1: %2 rows stand beyond the %3 rows of its tables and were left out; %4 would "
-                                "save the file without them. Move them to another configuration first.")
-                     .arg(QLatin1StringView(accessFileName(tables.file)))
-                     .arg(totalRowsLeftOut())
-                     .arg(gridRows)
-                     .arg(QLatin1StringView(accessEditorName(tables.file)))};
+    // "%1: %2 rows stand beyond the %3 rows of its tables and were left out; %4 would save the file without them. …"
+    return Error{CatalogueMessage::filled(1524, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(tables.file))),
+                                                 CatalogueMessage::literal(QString::number(totalRowsLeftOut())),
+                                                 CatalogueMessage::literal(QString::number(gridRows)),
+                                                 CatalogueMessage::entry(accessEditorEntry(tables.file))})};
 }
 
 namespace {
@@ -356,15 +356,28 @@ const char *accessFileName(AccessFile file)
     return file == AccessFile::Requests ? project_files::requests : project_files::objects;
 }
 
-const char *accessEditorName(AccessFile file)
+Error objectsDoNotFit(int objectCount, bool longObjectNames)
 {
-    return file == AccessFile::Requests ? "Set Modbus Access" : "Set BACnet Access";
+    // "%1: %2 objects do not fit the device's %3 object slots; remove objects in %4." and the
+    // same "… object slots with object names of 32 characters; …"
+    return Error{CatalogueMessage::filled(
+        longObjectNames ? 1531 : 1530, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
+                                        CatalogueMessage::literal(QString::number(objectCount)),
+                                        CatalogueMessage::literal(QString::number(deviceObjectSlots(longObjectNames))),
+                                        CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
 }
 
-Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const QString &problem)
+int accessEditorEntry(AccessFile file)
 {
-    return Error{QStringLiteral("%1, %2 row %3: %4; correct row %3 of %5 in %6.")
-                     .arg(QLatin1StringView(accessFileName(file)), QLatin1StringView(schema.section))
-                     .arg(row.value)
-                     .arg(problem, QLatin1StringView(schema.title), QLatin1StringView(accessEditorName(file)))};
+    return file == AccessFile::Requests ? 93 : 94;  // "Set Modbus Access", "Set BACnet Access"
+}
+
+Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const CatalogueMessage &problem)
+{
+    // "%1, %2 row %3: %4; correct row %3 of %5 in %6."
+    return Error{CatalogueMessage::filled(1520, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
+                                                 CatalogueMessage::literal(QString::fromLatin1(schema.section)),
+                                                 CatalogueMessage::literal(QString::number(row.value)), problem,
+                                                 CatalogueMessage::entry(schema.titleEntry),
+                                                 CatalogueMessage::entry(accessEditorEntry(file))})};
 }

@@ -57,6 +57,8 @@ constexpr int deviceObjectSlots(bool longObjectNames)
 {
     return longObjectNames ? 1023 : 2047;
 }
+// Refusal of a project whose objects outnumber those slots.
+Error objectsDoNotFit(int objectCount, bool longObjectNames);
 
 // Where a table ends: after its last row whose key cell (IP address, Data
 // Type) is not empty after trimming. Rows below hold nothing to keep.
@@ -93,9 +95,10 @@ QByteArray serializeAccessTables(const AccessTables &tables);
 // Replaces the file whole and atomically; the old file stays when it fails.
 Status saveAccessTables(const AccessTables &tables, const QString &path);
 
-// The file name of the tables' file and the editor that edits it.
+// The file name of the tables' file, and the catalogue entry of the step
+// that edits it.
 const char *accessFileName(AccessFile file);
-const char *accessEditorName(AccessFile file);
+int accessEditorEntry(AccessFile file);
 
 // "<file>, <section> row <n>: <problem>; correct row <n> of <grid> in <editor>."
-Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const QString &problem);
+Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const CatalogueMessage &problem);

@@ -72,10 +72,10 @@ constexpr GridColumn writeObjectColumns[] = {
 };
 
 constexpr GridSchema schemas[] = {
-    {GridId::ModbusRead, "Modbus_Read", "Modbus Read", 485, request_column::Ip, readRequestColumns},
-    {GridId::ModbusWrite, "Modbus_Write", "Modbus Write", 497, request_column::Ip, writeRequestColumns},
-    {GridId::BacnetRead, "BACnet_in_Read", "BACnet in Read", 359, object_column::DataType, readObjectColumns},
-    {GridId::BacnetWrite, "BACnet_in_Write", "BACnet in Write", 366, object_column::DataType, writeObjectColumns},
+    {GridId::ModbusRead, "Modbus_Read", "Modbus Read", 483, 485, request_column::Ip, readRequestColumns},
+    {GridId::ModbusWrite, "Modbus_Write", "Modbus Write", 484, 497, request_column::Ip, writeRequestColumns},
+    {GridId::BacnetRead, "BACnet_in_Read", "BACnet in Read", 357, 359, object_column::DataType, readObjectColumns},
+    {GridId::BacnetWrite, "BACnet_in_Write", "BACnet in Write", 358, 366, object_column::DataType, writeObjectColumns},
 };
 
 QStringList numberTexts(int count)

@@ -28,6 +28,7 @@ struct GridSchema {
     GridId id;
     const char *section;           // XML element holding the rows: "Modbus_Read"
     const char *title;             // as messages name the grid: "Modbus Read"
+    int titleEntry;                // the same as a catalogue entry, in the user's language
     int rowNumberHeaderEntry;      // header of the row-number column
     int keyColumn;                 // the cell whose emptiness ends the table
     std::span<const GridColumn> columns;

@@ -124,7 +124,9 @@ Result<QList<CsvLine>> splitCsv(const QString &text, QChar separator)
         }
     }
     if (inQuotes)
-        return Error{QStringLiteral("line %1: a quoted field is not closed").arg(current.number)};
+        // "line %1: a quoted field is not closed"
+        return Error{CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(current.number)),
+                                                     CatalogueMessage::entry(1555)})};
     if (!field.isEmpty() || !current.fields.isEmpty())
         endLine();
     return lines;
@@ -135,11 +137,9 @@ QString normalTitle(const QString &title)
     return title.simplified().toCaseFolded();
 }
 
-CsvProblem problem(int line, int column, const QString &words)
+CsvProblem problem(int line, int column, const CatalogueMessage &message)
 {
-    CatalogueMessage m;
-    m.append(words);
-    return CsvProblem{line, column, m};
+    return CsvProblem{line, column, message};
 }
 
 } // namespace
@@ -149,9 +149,12 @@ QString CsvProblem::text(const TextCatalogue &catalogue) const
     const QString what = message.text(catalogue);
     if (line == 0)
         return what;
-    if (column == 0)
-        return QStringLiteral("line %1: %2").arg(line).arg(what);
-    return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(what);
+    if (column == 0)  // "line %1: %2"
+        return CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(line)), message}).text(catalogue);
+    // "line %1, column %2: %3"
+    return CatalogueMessage::filled(1562, {CatalogueMessage::literal(QString::number(line)),
+                                           CatalogueMessage::literal(QString::number(column)), message})
+        .text(catalogue);
 }
 
 QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue)
@@ -191,7 +194,7 @@ CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int
         return result;
     }
     if (lines->isEmpty()) {
-        result.problems.append(problem(0, 0, QStringLiteral("the file holds no header line")));
+        result.problems.append(problem(0, 0, CatalogueMessage::entry(1563)));  // "the file holds no header line"
         return result;
     }
 
@@ -217,10 +220,10 @@ CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int
     }
     if (target.isEmpty()) {
         if (header.size() > columnCount) {
+            // "%1 columns, but the table has %2 and no title matches"
             result.problems.append(problem(lines->front().number, 0,
-                                           QStringLiteral("%1 columns, but the table has %2 and no title matches")
-                                               .arg(header.size())
-                                               .arg(columnCount)));
+                                           CatalogueMessage::filled(1564, QStringList{QString::number(header.size()),
+                                                                                      QString::number(columnCount)})));
             return result;
         }
         for (int c = 0; c < header.size(); ++c)
@@ -230,11 +233,11 @@ CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int
     const int first = mode == CsvMode::Append ? tableEnd(grid, schema) : 0;
     const int rows = int(lines->size()) - 1;
     if (first + rows > grid.rowCount()) {
-        result.problems.append(problem(0, 0, QStringLiteral("%1 rows do not fit the table: it holds %2 rows%3")
-                                                 .arg(rows)
-                                                 .arg(grid.rowCount())
-                                                 .arg(first > 0 ? QStringLiteral(", %1 of them in use").arg(first)
-                                                                : QString())));
+        // "%1 rows do not fit the table: it holds %2 rows" and "…, %3 of them in use"
+        result.problems.append(problem(0, 0, CatalogueMessage::filled(first > 0 ? 1566 : 1565,
+                                                                      QStringList{QString::number(rows),
+                                                                                  QString::number(grid.rowCount()),
+                                                                                  QString::number(first)})));
         return result;
     }
     if (mode == CsvMode::Replace) {
@@ -248,7 +251,7 @@ CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int
         const CsvLine &line = (*lines)[i + 1];
         if (line.fields.size() > target.size()) {
             result.problems.append(problem(line.number, int(target.size()) + 1,
-                                           QStringLiteral("more fields than the header line names")));
+                                           CatalogueMessage::entry(1567)));  // "more fields than the header line names"
             continue;
         }
         QStringList &cells = grid.rows[std::size_t(first + i)];

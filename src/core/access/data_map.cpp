@@ -109,28 +109,41 @@ std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
     return cover;
 }
 
-// "byte 10", "bytes 10-13", "byte 10 bit 3", "byte 10 bits 3-5".
-QString whereText(BitRange bits)
+CatalogueMessage numbers(int entry, std::initializer_list<int> values)
+{
+    QStringList texts;
+    for (int v : values)
+        texts.append(QString::number(v));
+    return CatalogueMessage::filled(entry, texts);
+}
+
+// "byte 10", "bytes 10-13", "byte 10 bit 3", "byte 10 bits 3-5", "byte 10 bit 6 to byte 11 bit 1".
+CatalogueMessage whereText(BitRange bits)
 {
     const int firstByte = bits.first / 8;
     const int lastByte = bits.last / 8;
     if (bits.first % 8 == 0 && bits.last % 8 == 7)
-        return firstByte == lastByte ? QStringLiteral("byte %1").arg(firstByte)
-                                     : QStringLiteral("bytes %1-%2").arg(firstByte).arg(lastByte);
+        return firstByte == lastByte ? numbers(1572, {firstByte}) : numbers(1573, {firstByte, lastByte});
     if (firstByte == lastByte)
-        return bits.first == bits.last ? QStringLiteral("byte %1 bit %2").arg(firstByte).arg(bits.first % 8)
-                                       : QStringLiteral("byte %1 bits %2-%3").arg(firstByte).arg(bits.first % 8).arg(bits.last % 8);
-    return QStringLiteral("byte %1 bit %2 to byte %3 bit %4").arg(firstByte).arg(bits.first % 8).arg(lastByte).arg(bits.last % 8);
+        return bits.first == bits.last ? numbers(1574, {firstByte, bits.first % 8})
+                                       : numbers(1575, {firstByte, bits.first % 8, bits.last % 8});
+    return numbers(1576, {firstByte, bits.first % 8, lastByte, bits.last % 8});
 }
 
-QString title(GridId grid)
+CatalogueMessage title(GridId grid)
 {
-    return QLatin1StringView(gridSchema(grid).title);
+    return CatalogueMessage::entry(gridSchema(grid).titleEntry);
 }
 
-QString rowsText(GridId grid, int a, int b)
+CatalogueMessage number(int value)
 {
-    return QStringLiteral("%1 rows %2 and %3").arg(title(grid)).arg(std::min(a, b) + 1).arg(std::max(a, b) + 1);
+    return CatalogueMessage::literal(QString::number(value));
+}
+
+// "%1 rows %2 and %3"
+CatalogueMessage rowsText(GridId grid, int a, int b)
+{
+    return CatalogueMessage::filled(1577, {title(grid), number(std::min(a, b) + 1), number(std::max(a, b) + 1)});
 }
 
 // The first run of bits of a range that the cover leaves empty.
@@ -185,11 +198,11 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
         if (!gap)
             continue;
         const GridId grid = input ? objectGrid : requestGrid;
-        const QString text =
-            input ? QStringLiteral("%1 row %2: %3 filled by no %4 request; the object will never change")
-                        .arg(title(grid)).arg(p.row + 1).arg(whereText(*gap)).arg(title(requestGrid))
-                  : QStringLiteral("%1 row %2: %3 filled by no %4 object; the request sends zeros there")
-                        .arg(title(grid)).arg(p.row + 1).arg(whereText(*gap)).arg(title(objectGrid));
+        // "%1 row %2: %3 filled by no %4 request; the object will never change" and
+        // "%1 row %2: %3 filled by no %4 object; the request sends zeros there"
+        const CatalogueMessage text = CatalogueMessage::filled(
+            input ? 1578 : 1579,
+            {title(grid), number(p.row + 1), whereText(*gap), title(input ? requestGrid : objectGrid)});
         findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled,
                          {TableRow{grid, GridRow{p.row + 1}}}, gap->first, text});
     }
@@ -210,7 +223,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          {TableRow{writerGrid, GridRow{std::min(c.rows[0], c.rows[1]) + 1}},
                           TableRow{writerGrid, GridRow{std::max(c.rows[0], c.rows[1]) + 1}}},
                          b,
-                         QStringLiteral("%1 both fill %2").arg(rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e}))});
+                         // "%1 both fill %2"
+                         CatalogueMessage::filled(1344, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
     }
 
     for (const Placed &o : objects) {
@@ -221,8 +235,9 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
                               TableRow{requestGrid, GridRow{over[1] + 1}}},
                              o.bits.first,
-                             QStringLiteral("%1 row %2 lies over %3; its value comes from two requests")
-                                 .arg(title(objectGrid)).arg(o.row + 1).arg(rowsText(requestGrid, over[0], over[1]))});
+                             // "%1 row %2 lies over %3; its value comes from two requests"
+                             CatalogueMessage::filled(1345, {title(objectGrid), number(o.row + 1),
+                                                             rowsText(requestGrid, over[0], over[1])})});
         }
     }
 
@@ -239,10 +254,10 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
             findings.append({DataMapFinding::FloatLength,
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},
                              q.bits.first,
-                             QStringLiteral("%1 row %2 has Length %3 but lies over %4 row %5, which converts values "
-                                            "to 4-byte floats")
-                                 .arg(title(objectGrid)).arg(objectRow + 1).arg(cells[object_column::Length])
-                                 .arg(title(requestGrid)).arg(q.row + 1)});
+                             // "%1 row %2 has Length %3 but lies over %4 row %5, which converts values to 4-byte floats"
+                             CatalogueMessage::filled(1346, {title(objectGrid), number(objectRow + 1),
+                                                             CatalogueMessage::literal(cells[object_column::Length]),
+                                                             title(requestGrid), number(q.row + 1)})});
         }
     }
 }

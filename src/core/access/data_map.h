@@ -42,7 +42,7 @@ struct DataMapFinding {
     } kind;
     QList<TableRow> rows;
     int firstBit;  // where it shows first
-    QString text;  // "BACnet in Read row 12: ..."
+    CatalogueMessage message;  // "BACnet in Read row 12: ..."
 };
 
 struct DataMap {

@@ -21,6 +21,7 @@ constexpr int Short_Name_Limit = 16;
 constexpr int Long_Name_Limit = 32;
 constexpr int Max_Eng_Unit = 65535;
 constexpr int Max_Device_Instance = 4194303;
+constexpr int Set_Communication_Entry = 20;  // the step's caption
 
 // The device instance, the name length and the mode as the device gets them
 // from ParGen.xml (the image builder's reading): BACnet_Type read as an
@@ -49,10 +50,11 @@ Result<ExportSettings> readExportSettings(const QString &path)
     const int type = record.integerOr(ParGenElement::BacnetType, 0);
     if (type != 0 && type != 1) {
         // The device then takes neither mode's settings.
-        return Error{QStringLiteral("%1: BACnet_Type is \"%2\", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); "
-                                    "choose the BACnet type in Set Communication.")
-                         .arg(QLatin1StringView(project_files::communication),
-                              record.text(ParGenElement::BacnetType).value_or(QString()))};
+        // "%1: BACnet_Type is "%2", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); choose the BACnet type in %3."
+        return Error{CatalogueMessage::filled(
+            1527, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
+                   CatalogueMessage::literal(record.text(ParGenElement::BacnetType).value_or(QString())),
+                   CatalogueMessage::entry(Set_Communication_Entry)})};
     }
     const bool mstp = type == 1;
     const ParGenElement element = mstp ? ParGenElement::SerDeviceInstance : ParGenElement::BacnetDeviceInstance;
@@ -65,14 +67,14 @@ Result<ExportSettings> readExportSettings(const QString &path)
     // file without a valid one, so a broken one is corrected first.
     settings.deviceInstance = *instance;
     const std::optional<int> value = parseInteger(settings.deviceInstance);
-    const QString problem = !value ? QStringLiteral("is not an integer")
-                            : *value < 0 || *value > Max_Device_Instance
-                                ? QStringLiteral("must be between 0 and %1").arg(Max_Device_Instance)
-                                : QString();
-    if (!problem.isEmpty()) {
-        return Error{QStringLiteral("%1: %2 %3 (\"%4\"); correct the Device Instance in Set Communication.")
-                         .arg(QLatin1StringView(project_files::communication), QLatin1StringView(elementName(element)),
-                              problem, settings.deviceInstance)};
+    if (!value || *value < 0 || *value > Max_Device_Instance) {
+        // "%1: %2 is not an integer ("%3"); …" or "%1: %2 must be between 0 and %4 ("%3"); correct the Device Instance in %5."
+        return Error{CatalogueMessage::filled(
+            value ? 1529 : 1528, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
+                                  CatalogueMessage::literal(QString::fromLatin1(elementName(element))),
+                                  CatalogueMessage::literal(settings.deviceInstance),
+                                  CatalogueMessage::literal(QString::number(Max_Device_Instance)),
+                                  CatalogueMessage::entry(Set_Communication_Entry)})};
     }
     return settings;
 }
@@ -144,9 +146,9 @@ std::optional<EdeObject> readObject(RowNumbers &row)
     o.engUnit = row.text(col::EngUnit);
     const std::optional<int> unit = parseInteger(o.engUnit);
     if (!unit)
-        row.fail(QStringLiteral("Eng_Unit is not an integer (\"%1\")").arg(o.engUnit));
-    else if (*unit < 0 || *unit > Max_Eng_Unit)
-        row.fail(QStringLiteral("Eng_Unit must be between 0 and %1 (\"%2\")").arg(Max_Eng_Unit).arg(o.engUnit));
+        row.fail(CatalogueMessage::filled(1522, QStringList{QStringLiteral("Eng_Unit"), o.engUnit}));
+    else if (*unit < 0 || *unit > Max_Eng_Unit)  // "%1 must be between 0 and %2 ("%3")"
+        row.fail(CatalogueMessage::filled(1560, QStringList{QStringLiteral("Eng_Unit"), QString::number(Max_Eng_Unit), o.engUnit}));
     o.mnemonic = row.text(col::Mnemonic);
     return o;
 }
@@ -174,8 +176,8 @@ Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
 
 Result<EdeProject> readEdeProject(const QString &projectDir, const QString &configurationName)
 {
-    if (!QFileInfo(projectDir).isDir())
-        return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
+    if (Status missing = project_files::refuseMissingFolder(projectDir))
+        return *missing;
     const QDir dir(projectDir);
 
     const Result<ExportSettings> settings = readExportSettings(dir.filePath(QLatin1StringView(project_files::communication)));
@@ -197,15 +199,8 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
     // The device gets no object at all when they do not fit its slots (the
     // image builder refuses); a file listing them would describe no device.
     const int slotCount = deviceObjectSlots(project.longObjectNames);
-    if (project.objects.size() > std::size_t(slotCount)) {
-        return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; remove objects in "
-                                    "Set BACnet Access.")
-                         .arg(QLatin1StringView(project_files::objects))
-                         .arg(project.objects.size())
-                         .arg(slotCount)
-                         .arg(project.longObjectNames ? QStringLiteral(" with object names of 32 characters")
-                                                      : QString())};
-    }
+    if (project.objects.size() > std::size_t(slotCount))
+        return objectsDoNotFit(int(project.objects.size()), project.longObjectNames);
     return project;
 }
 

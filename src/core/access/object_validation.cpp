@@ -178,26 +178,24 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
             const TableRow place{schema.id, GridRow{r + 1}};
             const QString kept = name.left(nameLimit);
             if (name.size() > nameLimit) {
+                // "[%1] row %2: the name "%3" is longer than %4 characters; the device keeps "%5""
                 warnings.append({NameWarning::TooLong, schema.id, place.row,
-                                 QStringLiteral("[%1] row %2: the name \"%3\" is longer than %4 characters; the "
-                                                "device keeps \"%5\"")
-                                     .arg(QLatin1StringView(schema.title))
-                                     .arg(place.row.value)
-                                     .arg(name)
-                                     .arg(nameLimit)
-                                     .arg(kept),
+                                 CatalogueMessage::filled(1568, {CatalogueMessage::entry(schema.titleEntry),
+                                                                 CatalogueMessage::literal(QString::number(place.row.value)),
+                                                                 CatalogueMessage::literal(name),
+                                                                 CatalogueMessage::literal(QString::number(nameLimit)),
+                                                                 CatalogueMessage::literal(kept)}),
                                  {place}});
             }
             if (std::any_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
                 QString shown;
                 for (QChar c : kept)
                     shown.append(QChar(c.unicode() & 0xFF));
+                // "[%1] row %2: the name "%3" has characters beyond Latin-1; the device shows "%4""
                 warnings.append({NameWarning::BeyondLatin1, schema.id, place.row,
-                                 QStringLiteral("[%1] row %2: the name \"%3\" has characters beyond Latin-1; the "
-                                                "device shows \"%4\"")
-                                     .arg(QLatin1StringView(schema.title))
-                                     .arg(place.row.value)
-                                     .arg(kept, shown),
+                                 CatalogueMessage::filled(1569, {CatalogueMessage::entry(schema.titleEntry),
+                                                                 CatalogueMessage::literal(QString::number(place.row.value)),
+                                                                 CatalogueMessage::literal(kept), CatalogueMessage::literal(shown)}),
                                  {place}});
             }
             auto at = indexOf.constFind(kept);
@@ -211,12 +209,17 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
     for (const auto &[name, places] : names) {
         if (places.size() < 2)
             continue;
-        QStringList where;
-        for (const TableRow &p : places)
-            where.append(QStringLiteral("%1 row %2").arg(QLatin1StringView(gridSchema(p.grid).title)).arg(p.row.value));
+        CatalogueMessage where;
+        for (const TableRow &p : places) {
+            if (!where.pieces.isEmpty())
+                where.append(QStringLiteral(", "));
+            // "%1 row %2"
+            where.append(CatalogueMessage::filled(1570, {CatalogueMessage::entry(gridSchema(p.grid).titleEntry),
+                                                         CatalogueMessage::literal(QString::number(p.row.value))}));
+        }
+        // "the object name "%1" repeats: %2"
         warnings.append({NameWarning::Repeated, places.front().grid, places.front().row,
-                         QStringLiteral("the object name \"%1\" repeats: %2").arg(name, where.join(QStringLiteral(", "))),
-                         places});
+                         CatalogueMessage::filled(1571, {CatalogueMessage::literal(name), where}), places});
     }
     return warnings;
 }

@@ -6,8 +6,9 @@ int RowNumbers::requiredInteger(int column)
 {
     if (const std::optional<int> value = parseInteger(m_cells[column]))
         return *value;
-    fail(QStringLiteral("%1 is not an integer (\"%2\")")
-             .arg(QLatin1StringView(m_schema.columns[std::size_t(column)].attribute), m_cells[column]));
+    // "%1 is not an integer ("%2")"
+    fail(CatalogueMessage::filled(
+        1522, QStringList{QString::fromLatin1(m_schema.columns[std::size_t(column)].attribute), m_cells[column]}));
     return 0;
 }
 
@@ -16,7 +17,7 @@ int RowNumbers::integerOr(int column, int fallback) const
     return parseIntegerOr(m_cells[column], fallback);
 }
 
-void RowNumbers::fail(const QString &problem)
+void RowNumbers::fail(const CatalogueMessage &problem)
 {
     if (!m_failure)
         m_failure = rowError(m_file, m_schema, m_row, problem);

@@ -21,7 +21,7 @@ public:
     // The cell as an integer; 0 and a recorded failure when it is not one.
     int requiredInteger(int column);
     int integerOr(int column, int fallback) const;
-    void fail(const QString &problem);
+    void fail(const CatalogueMessage &problem);
 
     const Status &failure() const { return m_failure; }
 

@@ -51,7 +51,7 @@ struct NameWarning {
     enum Kind { Repeated, TooLong, BeyondLatin1 } kind;
     GridId grid;           // the (first) row it is about
     GridRow row;
-    QString text;          // in words, naming the name and what the device keeps
+    CatalogueMessage message;  // in words, naming the name and what the device keeps
     QList<TableRow> rows;  // every row it is about: all that bear a repeated name
 
     bool operator==(const NameWarning &) const = default;

@@ -52,9 +52,7 @@ Result<BankImages> compileImages(const Parameters &parameters, const std::vector
     block.objectCounts = k64->counts;
 
     if (requests.size() > std::size_t(Request_Slots))
-        return Error{QStringLiteral("%1 requests do not fit the device's %2 request slots.")
-                         .arg(requests.size())
-                         .arg(Request_Slots)};
+        return requestsDoNotFit(int(requests.size()));
     block.requestCount = legacy.requestCount = quint32(requests.size());
     const QByteArray legacyRequests = Write_Request_Section(requests, RequestLayout::Legacy);
     const QByteArray newRequests = Write_Request_Section(requests, RequestLayout::New);
@@ -82,8 +80,8 @@ Result<BankImages> compileImages(const Parameters &parameters, const std::vector
 
 Result<BankImages> Compile_Configuration(const QString &projectDir)
 {
-    if (!QFileInfo(projectDir).isDir())
-        return Error{QStringLiteral("The configuration folder %1 does not exist.").arg(QDir::toNativeSeparators(projectDir))};
+    if (Status missing = project_files::refuseMissingFolder(projectDir))
+        return *missing;
     const QDir dir(projectDir);
 
     Result<Parameters> parameters = Read_Parameters(dir.filePath(QLatin1StringView(project_files::communication)));
@@ -115,7 +113,7 @@ Status Write_Banks(const BankImages &images, const QString &binDir)
 {
     const QDir dir(binDir);
     const auto nothingChanged = [](const Error &failed) {
-        return Error{failed.message + QStringLiteral(" No bank file was changed.")};
+        return Error{CatalogueMessage(failed.message).appendEntry(1534)};  // " No bank file was changed."
     };
     if (const Status failed = removeLeftoverTemporaries(binDir))
         return nothingChanged(*failed);
@@ -138,18 +136,18 @@ Status Write_Banks(const BankImages &images, const QString &binDir)
     // comes after the last: in between, and after a crash there, the set
     // has no record and is refused, never taken for one build.
     if (QFile::exists(manifestPath) && !QFile::remove(manifestPath)) {
-        return Error{QStringLiteral("Cannot replace %1. No bank file was changed.")
-                         .arg(QDir::toNativeSeparators(manifestPath))};
+        // "Cannot replace %1." then " No bank file was changed."
+        return Error{CatalogueMessage::filled(1535, QStringList{QDir::toNativeSeparators(manifestPath)}).appendEntry(1534)};
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const Status failed = pending[i].commit()) {
-            return Error{failed->message + (i > 0 ? QStringLiteral(" Some bank files were already replaced; build again.")
-                                                  : QStringLiteral(" No bank file was changed; build again."))};
+            // " Some bank files were already replaced; build again." or " No bank file was changed; build again."
+            return Error{CatalogueMessage(failed->message).appendEntry(i > 0 ? 1536 : 1537)};
         }
     }
     if (const Status failed = manifest.commit()) {
-        return Error{failed->message
-                     + QStringLiteral(" The bank files were written but are not recorded as one build; build again.")};
+        // " The bank files were written but are not recorded as one build; build again."
+        return Error{CatalogueMessage(failed->message).appendEntry(1538)};
     }
     return std::nullopt;
 }
@@ -166,6 +164,6 @@ Status buildProject(const QString &projectDir)
         return images.error();
     const QString bin = binFolder(projectDir);
     if (!QDir().mkpath(bin))
-        return Error{QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(bin))};
+        return Error{CatalogueMessage::filled(1539, QStringList{QDir::toNativeSeparators(bin)})};  // "Cannot create the folder %1."
     return Write_Banks(*images, bin);
 }

@@ -19,7 +19,13 @@ constexpr char Header[] = "Tessiva QX301 bank set 1";
 constexpr qint64 Max_Bank_File_Size = qint64(4) * 1024 * 1024;
 constexpr qint64 Max_Manifest_Size = qint64(64) * 1024;
 
-const QString buildAgain = QStringLiteral(" Build the configuration again.");
+constexpr int Build_Again = 1540;  // " Build the configuration again."
+
+// The reason, then the advice to build again.
+Error buildAgain(CatalogueMessage reason)
+{
+    return Error{reason.appendEntry(Build_Again)};
+}
 
 QString shown(const QString &path)
 {
@@ -37,9 +43,10 @@ bool isSha256Hex(QByteArrayView text)
     return hex.match(QString::fromLatin1(text)).hasMatch();
 }
 
-Error damagedManifest(int line, const QString &what)
+Error damagedManifest(int line, int what)
 {
-    return Error{QStringLiteral("line %1: %2").arg(line).arg(what)};
+    // "line %1: %2"
+    return Error{CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(line)), CatalogueMessage::entry(what)})};
 }
 
 QStringList setMembers()
@@ -77,24 +84,24 @@ QByteArray serializeBankManifest(const BankManifest &manifest)
 Result<BankManifest> parseBankManifest(const QByteArray &bytes)
 {
     if (!bytes.endsWith('\n'))
-        return Error{QStringLiteral("it does not end with a line break")};
+        return Error{CatalogueMessage::entry(1542)};  // "it does not end with a line break"
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     if (lines.front() != Header)
-        return damagedManifest(1, QStringLiteral("not a bank set record"));
+        return damagedManifest(1, 1543);
     if (lines.size() < 2 || !lines[1].startsWith("build ") || lines[1].size() == 6)
-        return damagedManifest(2, QStringLiteral("the build is not named"));
+        return damagedManifest(2, 1544);
 
     BankManifest manifest{QString::fromUtf8(lines[1].mid(6)), {}};
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 3)
-            return damagedManifest(lineNumber, QStringLiteral("not \"file size SHA-256\""));
+            return damagedManifest(lineNumber, 1545);
         const std::optional<int> size = parseInteger(QString::fromLatin1(fields[1]));
         if (!size || *size < 0)
-            return damagedManifest(lineNumber, QStringLiteral("the size is not a number of bytes"));
+            return damagedManifest(lineNumber, 1546);
         if (!isSha256Hex(fields[2]))
-            return damagedManifest(lineNumber, QStringLiteral("the SHA-256 is not 64 hex digits"));
+            return damagedManifest(lineNumber, 1547);
         manifest.files.push_back({QString::fromUtf8(fields[0]), *size, fields[2]});
     }
     return manifest;
@@ -108,44 +115,42 @@ Status verifyBankSet(const QString &binDir)
         const QStringList banks = bankFileNames();
         const auto built = [&dir](const QString &name) { return QFileInfo::exists(dir.filePath(name)); };
         if (std::none_of(banks.begin(), banks.end(), built)) {
-            return Error{
-                QStringLiteral("There are no bank files in %1. Build the configuration first.").arg(shown(binDir))};
+            // "There are no bank files in %1. Build the configuration first."
+            return Error{CatalogueMessage::filled(1548, QStringList{shown(binDir)})};
         }
-        return Error{QStringLiteral("The bank files in %1 are not known to come from one complete build: %2 is "
-                                    "missing (the last build was interrupted or made by an older version).")
-                         .arg(shown(binDir), QString::fromLatin1(bankManifestName))
-                     + buildAgain};
+        // "The bank files in %1 are not known to come from one complete build: %2 is missing (…)."
+        return buildAgain(CatalogueMessage::filled(1549, QStringList{shown(binDir), QString::fromLatin1(bankManifestName)}));
     }
     const Result<QByteArray> manifestBytes = readRegularFile(manifestPath, Max_Manifest_Size);
     if (!manifestBytes)
-        return Error{manifestBytes.error().message + buildAgain};
+        return buildAgain(manifestBytes.error().message);
     const Result<BankManifest> manifest = parseBankManifest(*manifestBytes);
     if (!manifest)
-        return Error{QStringLiteral("%1 is damaged (%2).").arg(shown(manifestPath), manifest.error().message) + buildAgain};
+        // "%1 is damaged (%2)."
+        return buildAgain(CatalogueMessage::filled(1550, {CatalogueMessage::literal(shown(manifestPath)), manifest.error().message}));
 
     const QStringList expected = bankFileNames();
     QStringList listed;
     for (const BankFileRecord &file : manifest->files)
         listed << file.name;
     if (listed != expected) {
-        return Error{QStringLiteral("%1 lists %2 instead of the five bank files %3.")
-                         .arg(shown(manifestPath), listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")))
-                     + buildAgain};
+        // "%1 lists %2 instead of the five bank files %3."
+        return buildAgain(CatalogueMessage::filled(
+            1551, QStringList{shown(manifestPath), listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", "))}));
     }
 
     for (const BankFileRecord &file : manifest->files) {
         const QString path = dir.filePath(file.name);
         if (!QFileInfo::exists(path)) {
-            return Error{QStringLiteral("%1 of build %2 is missing.").arg(shown(path), manifest->buildId) + buildAgain};
+            // "%1 of build %2 is missing."
+            return buildAgain(CatalogueMessage::filled(1552, QStringList{shown(path), manifest->buildId}));
         }
         const Result<QByteArray> bytes = readRegularFile(path, Max_Bank_File_Size);
         if (!bytes)
-            return Error{bytes.error().message + buildAgain};
+            return buildAgain(bytes.error().message);
         if (bytes->size() != file.size || sha256Hex(*bytes) != file.sha256Hex) {
-            return Error{QStringLiteral("%1 is not the file of build %2: the bank files in %3 come from different "
-                                        "builds or were changed since.")
-                             .arg(shown(path), manifest->buildId, shown(binDir))
-                         + buildAgain};
+            // "%1 is not the file of build %2: the bank files in %3 come from different builds or were changed since."
+            return buildAgain(CatalogueMessage::filled(1553, QStringList{shown(path), manifest->buildId, shown(binDir)}));
         }
     }
     return std::nullopt;
@@ -166,8 +171,8 @@ Status removeLeftoverTemporaries(const QString &binDir)
             continue;
         QFile leftover(dir.filePath(name));
         if (!leftover.remove()) {
-            return Error{QStringLiteral("Cannot remove %1, left by an interrupted build: %2.")
-                             .arg(shown(leftover.fileName()), leftover.errorString())};
+            // "Cannot remove %1, left by an interrupted build: %2."
+            return Error{CatalogueMessage::filled(1554, QStringList{shown(leftover.fileName()), leftover.errorString()})};
         }
     }
     return std::nullopt;

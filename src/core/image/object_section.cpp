@@ -66,15 +66,8 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
             ++total;
         }
     }
-    if (total > shape.slotCount) {
-        return Error{QStringLiteral("%1: %2 objects do not fit the device's %3 object slots%4; "
-                                    "remove objects in %5.")
-                         .arg(QLatin1StringView(project_files::objects))
-                         .arg(total)
-                         .arg(shape.slotCount)
-                         .arg(longObjectNames ? QStringLiteral(" with object names of 32 characters") : QString())
-                         .arg(QLatin1StringView(accessEditorName(AccessFile::Objects)))};
-    }
+    if (total > shape.slotCount)
+        return objectsDoNotFit(total, longObjectNames);
 
     ObjectSection section;
     section.bytes = QByteArray(Object_Section_Size, '\0');
@@ -93,11 +86,11 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
                 putU32(slot + 8, nameBase);
             } else {
                 if (k + name.size() + 1 > Name_Area_Size) {
-                    return Error{QStringLiteral("%1: the object names need more than the device's %2 bytes; "
-                                                "shorten names in %3.")
-                                     .arg(QLatin1StringView(project_files::objects))
-                                     .arg(Name_Area_Size)
-                                     .arg(QLatin1StringView(accessEditorName(AccessFile::Objects)))};
+                    // "%1: the object names need more than the device's %2 bytes; shorten names in %3."
+                    return Error{CatalogueMessage::filled(
+                        1532, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
+                               CatalogueMessage::literal(QString::number(Name_Area_Size)),
+                               CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
                 }
                 putU32(slot + 8, nameBase + quint32(k));
                 for (QChar c : name)

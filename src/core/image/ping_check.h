@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/catalogue_message.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -23,7 +25,7 @@ public:
     };
     struct Result {
         Outcome outcome = Outcome::NotFound;
-        QString error;
+        CatalogueMessage error;
     };
     struct Timing {
         std::chrono::milliseconds replyTimeout{400};

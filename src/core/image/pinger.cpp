@@ -120,7 +120,7 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
     cancel();
     const std::optional<Ipv4Octets> octets = Valid_IP(address);
     if (!octets) {
-        finishLater(PingReply::failed(QStringLiteral("%1 is not an IPv4 address.").arg(address)));
+        finishLater(PingReply::failed(CatalogueMessage::filled(1556, QStringList{address})));  // "%1 is not an IPv4 address."
         return;
     }
 
@@ -130,11 +130,10 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
         const int datagramError = errno;
         m_fd = ::socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (m_fd < 0) {
-            finishLater(PingReply::failed(
-                QStringLiteral("Cannot open an ICMP socket to ping the device (%1; %2). Allow this user's group in "
-                               "the system setting net.ipv4.ping_group_range, or give the program CAP_NET_RAW.")
-                    .arg(QString::fromLocal8Bit(std::strerror(datagramError)),
-                         QString::fromLocal8Bit(std::strerror(errno)))));
+            // "Cannot open an ICMP socket to ping the device (%1; %2). Allow this user's group in …"
+            finishLater(PingReply::failed(CatalogueMessage::filled(
+                1557, QStringList{QString::fromLocal8Bit(std::strerror(datagramError)),
+                                  QString::fromLocal8Bit(std::strerror(errno))})));
             return;
         }
         m_raw = true;
@@ -152,7 +151,7 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
         < 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         closeSocket();
-        finishLater(PingReply::failed(QStringLiteral("Cannot ping %1: %2.").arg(octets->dotted(), reason)));
+        finishLater(PingReply::failed(CatalogueMessage::filled(1558, QStringList{octets->dotted(), reason})));  // "Cannot ping %1: %2."
         return;
     }
     m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
@@ -192,7 +191,7 @@ void IcmpPinger::readReplies()
 void IcmpPinger::start(const QString &, std::chrono::milliseconds)
 {
     cancel();
-    finishLater(PingReply::failed(QStringLiteral("Pinging the device is not supported on this system.")));
+    finishLater(PingReply::failed(CatalogueMessage::entry(1559)));  // "Pinging the device is not supported on this system."
 }
 
 void IcmpPinger::readReplies() {}

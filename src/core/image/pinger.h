@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include "core/shell/catalogue_message.h"
+
 #include <QString>
 
 #include <chrono>
@@ -13,11 +15,11 @@ struct PingReply {
     enum class Kind { Reply, Timeout, Failed };
     Kind kind = Kind::Timeout;
     int bytes = 0;  // Reply: the payload bytes the reply carried
-    QString error;  // Failed: what went wrong, in words
+    CatalogueMessage error;  // Failed: what went wrong, in words
 
     static PingReply reply(int bytes) { return {Kind::Reply, bytes, {}}; }
     static PingReply timeout() { return {Kind::Timeout, 0, {}}; }
-    static PingReply failed(const QString &error) { return {Kind::Failed, 0, error}; }
+    static PingReply failed(const CatalogueMessage &error) { return {Kind::Failed, 0, error}; }
 };
 
 // Sends one ICMP echo request at a time and reports its outcome later,

@@ -62,7 +62,8 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
     if (const std::optional<Ipv4Octets> octets = parseIpv4(ip, Ipv4Rule{.blanksAroundOctets = true, .octetRangeChecked = false}))
         q.ipAddress = octets->toNumber();
     else
-        row.fail(QStringLiteral("IP_Address \"%1\" is not an address A.B.C.D of four integers").arg(ip));
+        // "IP_Address "%1" is not an address A.B.C.D of four integers"
+        row.fail(CatalogueMessage::filled(1525, QStringList{ip}));
     q.port = quint16(row.integerOr(col::Port, 502));
     q.slaveId = quint8(row.requiredInteger(col::SlaveId));
     const RequestType type = requestType(row.text(col::Type));
@@ -100,18 +101,22 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
 
 } // namespace
 
+Error requestsDoNotFit(int requestCount)
+{
+    // "%1: %2 requests do not fit the device's %3 request slots; remove requests in %4."
+    return Error{CatalogueMessage::filled(1533, {CatalogueMessage::literal(QString::fromLatin1(project_files::requests)),
+                                                 CatalogueMessage::literal(QString::number(requestCount)),
+                                                 CatalogueMessage::literal(QString::number(Request_Slots)),
+                                                 CatalogueMessage::entry(accessEditorEntry(AccessFile::Requests))})};
+}
+
 Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QChar decimalMark)
 {
     int total = 0;
     for (int g = 0; g < 2; ++g)
         total += tableEnd(tables.grids[std::size_t(g)], tables.schema(g));
     if (total > Request_Slots) {
-        return Error{QStringLiteral("%1: %2 requests do not fit the device's %3 request slots; "
-                                    "remove requests in %4.")
-                         .arg(QLatin1StringView(project_files::requests))
-                         .arg(total)
-                         .arg(Request_Slots)
-                         .arg(QLatin1StringView(accessEditorName(AccessFile::Requests)))};
+        return requestsDoNotFit(total);
     }
 
     std::vector<ModbusRequest> requests;

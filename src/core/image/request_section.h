@@ -47,6 +47,8 @@ struct ModbusRequest {
 // an integer is 0 or 502. (A missing Port or Endian was read as "502" and
 // "Little".)
 Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QChar decimalMark);
+// Refusal of more requests than the device has slots for.
+Error requestsDoNotFit(int requestCount);
 
 // The flag byte sits at slot byte 29 in the base family's table, at 28 in
 // the K64 and ESP32 families'.

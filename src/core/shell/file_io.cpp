@@ -22,86 +22,100 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-Error cannotRead(const QString &path, const QString &reason)
+// Catalogue entries of this file's messages.
+constexpr int Cannot_Read = 1500;            // "Cannot read %1: %2."
+constexpr int Cannot_Write = 1501;           // "Cannot write %1: %2."
+constexpr int Kind_Folder = 1502;            // "a folder", then FIFO, character device, block device, socket
+constexpr int Kind_Special_File = 1507;      // "a special file"
+constexpr int Read_Not_Regular = 1508;       // "Cannot read %1: it is %2, not a regular file."
+constexpr int Write_Not_Regular = 1509;      // "… not a regular file; choose another file name."
+constexpr int Dangling_Link = 1510;          // "it is a link to %1, which does not exist"
+constexpr int Too_Large = 1511;              // "%1 is too large (more than %2) to be a file of this program."
+constexpr int Size_Megabytes = 1512;         // "%1 MB"
+constexpr int Size_Bytes = 1513;             // "%1 bytes"
+constexpr int Written_Already = 1514;        // "its contents were written already"
+constexpr int Not_Written_In_Full = 1515;    // "its contents were not written in full"
+
+Error cannotRead(const QString &path, const CatalogueMessage &reason)
 {
-    return Error{QStringLiteral("Cannot read %1: %2.").arg(shown(path), reason)};
+    return Error{CatalogueMessage::filled(Cannot_Read, {CatalogueMessage::literal(shown(path)), reason})};
 }
 
-Error cannotWrite(const QString &path, const QString &reason)
+Error cannotWrite(const QString &path, const CatalogueMessage &reason)
 {
-    return Error{QStringLiteral("Cannot write %1: %2.").arg(shown(path), reason)};
+    return Error{CatalogueMessage::filled(Cannot_Write, {CatalogueMessage::literal(shown(path)), reason})};
 }
 
-QString systemReason(int errorNumber)
+CatalogueMessage systemReason(int errorNumber)
 {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return CatalogueMessage::literal(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
 // Qt's reason for a failed call on the device; the system's, from the errno
 // taken right after the call, where Qt has none to give.
-QString failureReason(const QFileDevice &device, int errorNumber)
+CatalogueMessage failureReason(const QFileDevice &device, int errorNumber)
 {
     QString qtReason = device.errorString();
     if (errorNumber != 0 && (qtReason.isEmpty() || qtReason == u"Unknown error"))
         return systemReason(errorNumber);
-    return qtReason;
+    return CatalogueMessage::literal(qtReason);
 }
 
 #ifdef Q_OS_UNIX
-QString kindWords(mode_t mode)
+int kindWords(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return Kind_Folder;
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO (named pipe)");
+        return Kind_Folder + 1;
     if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
+        return Kind_Folder + 2;
     if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
+        return Kind_Folder + 3;
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+        return Kind_Folder + 4;
+    return Kind_Special_File;
 }
 #endif
 
-// What stands at the path, in words, when it exists and is not a regular
-// file (a link is followed); empty otherwise.
-QString nonRegularKind(const QString &path)
+// The entry naming what stands at the path when it exists and is not a
+// regular file (a link is followed).
+std::optional<int> nonRegularKind(const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
-        return {};
+        return std::nullopt;
     return kindWords(status.st_mode);
 #else
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
-        return {};
-    return info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file");
+        return std::nullopt;
+    return info.isDir() ? Kind_Folder : Kind_Special_File;
 #endif
 }
 
-Error notRegular(const QString &path, const QString &kind, bool writing)
+Error notRegular(const QString &path, int kind, bool writing)
 {
-    return Error{QStringLiteral("Cannot %1 %2: it is %3, not a regular file%4.")
-                     .arg(writing ? QStringLiteral("write") : QStringLiteral("read"), shown(path), kind,
-                          writing ? QStringLiteral("; choose another file name") : QString())};
+    return Error{CatalogueMessage::filled(writing ? Write_Not_Regular : Read_Not_Regular,
+                                          {CatalogueMessage::literal(shown(path)), CatalogueMessage::entry(kind)})};
 }
 
 // A link whose target is missing is named as such: "No such file" would
 // puzzle a user who sees the link in the folder.
-QString openFailureReason(const QString &path, const QString &reason)
+CatalogueMessage openFailureReason(const QString &path, const CatalogueMessage &reason)
 {
     const QFileInfo info(path);
     if (info.isSymLink() && !info.exists())
-        return QStringLiteral("it is a link to %1, which does not exist").arg(shown(info.symLinkTarget()));
+        return CatalogueMessage::filled(Dangling_Link, QStringList{shown(info.symLinkTarget())});
     return reason;
 }
 
-QString sizeWords(qint64 bytes)
+CatalogueMessage sizeWords(qint64 bytes)
 {
     constexpr qint64 Mebibyte = qint64(1024) * 1024;
-    return bytes % Mebibyte == 0 ? QStringLiteral("%1 MB").arg(bytes / Mebibyte) : QStringLiteral("%1 bytes").arg(bytes);
+    return bytes % Mebibyte == 0 ? CatalogueMessage::filled(Size_Megabytes, QStringList{QString::number(bytes / Mebibyte)})
+                                 : CatalogueMessage::filled(Size_Bytes, QStringList{QString::number(bytes)});
 }
 
 } // namespace
@@ -115,29 +129,29 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     // swapped between the check and the read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        const QString reason = systemReason(errno);
+        const CatalogueMessage reason = systemReason(errno);
         // A device on a file system that forbids devices cannot be opened at
         // all; what it is tells the user more than "Permission denied".
-        if (const QString kind = nonRegularKind(path); !kind.isEmpty())
-            return notRegular(path, kind, false);
+        if (const std::optional<int> kind = nonRegularKind(path))
+            return notRegular(path, *kind, false);
         return cannotRead(path, openFailureReason(path, reason));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const QString kind = kindWords(status.st_mode);
+        const int kind = kindWords(status.st_mode);
         ::close(fd);
         return notRegular(path, kind, false);
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return cannotRead(path, file.errorString());
+        return cannotRead(path, CatalogueMessage::literal(file.errorString()));
     }
 #else
-    if (const QString kind = nonRegularKind(path); !kind.isEmpty())
-        return notRegular(path, kind, false);
+    if (const std::optional<int> kind = nonRegularKind(path))
+        return notRegular(path, *kind, false);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(path, openFailureReason(path, file.errorString()));
+        return cannotRead(path, openFailureReason(path, CatalogueMessage::literal(file.errorString())));
 #endif
 
     // The size the file claims is not trusted (files of /proc claim 0): read
@@ -146,14 +160,13 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     QByteArray bytes;
     for (;;) {
         if (bytes.size() > maxSize)
-            return Error{QStringLiteral("%1 is too large (more than %2) to be a file of this program.")
-                             .arg(shown(path), sizeWords(maxSize))};
+            return Error{CatalogueMessage::filled(Too_Large, {CatalogueMessage::literal(shown(path)), sizeWords(maxSize)})};
         const qsizetype before = bytes.size();
         const qint64 wanted = std::min(Read_Chunk, maxSize + 1 - before);
         bytes.resize(before + qsizetype(wanted));
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)
-            return cannotRead(path, file.errorString());
+            return cannotRead(path, CatalogueMessage::literal(file.errorString()));
         bytes.resize(before + qsizetype(got));
         if (got == 0)
             return bytes;
@@ -169,9 +182,9 @@ AtomicFile::~AtomicFile() = default;
 Status AtomicFile::write(const QByteArray &bytes)
 {
     if (m_file)
-        return cannotWrite(m_path, QStringLiteral("its contents were written already"));
-    if (const QString kind = nonRegularKind(m_path); !kind.isEmpty())
-        return notRegular(m_path, kind, true);
+        return cannotWrite(m_path, CatalogueMessage::entry(Written_Already));
+    if (const std::optional<int> kind = nonRegularKind(m_path))
+        return notRegular(m_path, *kind, true);
 
     auto file = std::make_unique<QSaveFile>(m_path);
     // Unbuffered: a failing write shows at once, not in a flush at commit
@@ -195,7 +208,7 @@ Status AtomicFile::write(const QByteArray &bytes)
 Status AtomicFile::commit()
 {
     if (!m_file)
-        return cannotWrite(m_path, QStringLiteral("its contents were not written in full"));
+        return cannotWrite(m_path, CatalogueMessage::entry(Not_Written_In_Full));
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
     errno = 0;
     if (!file->commit())

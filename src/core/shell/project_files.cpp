@@ -32,10 +32,19 @@ Status refuseAsOutput(const QString &projectDir, const QString &output)
     const QString target = resolvedPath(output);
     for (const char *name : {communication, requests, objects}) {
         if (resolvedPath(QDir(projectDir).filePath(QLatin1StringView(name))) == target)
-            return Error{QStringLiteral("%1 is the project's own %2; choose another output file")
-                             .arg(QDir::toNativeSeparators(output), QLatin1StringView(name))};
+            // "%1 is the project's own %2; choose another output file"
+            return Error{CatalogueMessage::filled(
+                1518, QStringList{QDir::toNativeSeparators(output), QString::fromLatin1(name)})};
     }
     return std::nullopt;
+}
+
+Status refuseMissingFolder(const QString &projectDir)
+{
+    if (QFileInfo(projectDir).isDir())
+        return std::nullopt;
+    // "The configuration folder %1 does not exist."
+    return Error{CatalogueMessage::filled(1526, QStringList{QDir::toNativeSeparators(projectDir)})};
 }
 
 } // namespace project_files

@@ -18,4 +18,8 @@ inline constexpr const char *binFolder = "bin";
 // destroy the project it was made from.
 Status refuseAsOutput(const QString &projectDir, const QString &output);
 
+// Refuses a configuration folder that does not exist (deleted or moved since
+// it was opened).
+Status refuseMissingFolder(const QString &projectDir);
+
 } // namespace project_files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/catalogue_message.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,9 +9,13 @@
 #include <variant>
 
 // What went wrong, in words the user can act on. The core never shows it;
-// the forms put it in a message box, tessiva-cli prints it.
+// the forms put it in a message box in the user's language, tessiva-cli
+// prints it in English.
 struct Error {
-    QString message;
+    CatalogueMessage message;
+
+    QString text(const TextCatalogue &catalogue) const { return message.text(catalogue); }
+    QString englishText() const { return message.englishText(); }
 };
 
 // A value or the error that stopped it.

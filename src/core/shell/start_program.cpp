@@ -28,8 +28,8 @@ Result<ProgramRun> Start_Program(const QString &program, const QStringList &argu
 
     process->start();
     if (!process->waitForStarted(-1)) {
-        return Error{QStringLiteral("Cannot start %1: %2.")
-                         .arg(QDir::toNativeSeparators(program), process->errorString())};
+        // "Cannot start %1: %2."
+        return Error{CatalogueMessage::filled(1519, QStringList{QDir::toNativeSeparators(program), process->errorString()})};
     }
     const qint64 pid = process->processId();
     limitTimer.start(limit);

@@ -93,20 +93,18 @@ Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameFor
         pugi::encoding_auto);
     if (!parsed) {
         const auto [line, column] = lineAndColumn(bytes, qsizetype(parsed.offset));
-        return Error{QStringLiteral("%1 is not a well-formed XML file: %2 at line %3, column %4.")
-                         .arg(QDir::toNativeSeparators(nameForMessages), QString::fromUtf8(parsed.description()))
-                         .arg(line)
-                         .arg(column)};
+        // "%1 is not a well-formed XML file: %2 at line %3, column %4."
+        return Error{CatalogueMessage::filled(1516, QStringList{QDir::toNativeSeparators(nameForMessages),
+                                                                QString::fromUtf8(parsed.description()),
+                                                                QString::number(line), QString::number(column)})};
     }
     // Such bytes would reach the program as U+FFFD, and saving would change them.
     if (parsed.encoding == pugi::encoding_utf8) {
         if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0) {
             const auto [line, column] = lineAndColumn(bytes, bad);
-            return Error{QStringLiteral("%1 holds bytes that are not UTF-8 text at line %2, column %3; correct the "
-                                        "text there in an editor that saves UTF-8.")
-                             .arg(QDir::toNativeSeparators(nameForMessages))
-                             .arg(line)
-                             .arg(column)};
+            // "%1 holds bytes that are not UTF-8 text at line %2, column %3; …"
+            return Error{CatalogueMessage::filled(1517, QStringList{QDir::toNativeSeparators(nameForMessages),
+                                                                    QString::number(line), QString::number(column)})};
         }
     }
     return XmlDocument(std::move(doc));

@@ -131,7 +131,7 @@ void AccessTableDialog::FormShow()
     const Status incomplete = load.incompleteness();
     m_fileIncomplete = bool(incomplete);
     if (incomplete)
-        m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->message);
+        m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->text(m_catalogue));
 }
 
 int AccessTableDialog::exec()
@@ -175,7 +175,7 @@ void AccessTableDialog::Btn_OKClick()
         && m_dialogs.question(this, m_catalogue[Save_Incomplete_File], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     if (const Status failed = saveAccessTables(tables(), filePath())) {
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
         return;
     }
     accept();
@@ -209,7 +209,7 @@ void AccessTableDialog::Btn_ExportClick()
         return;
     // The dialog opens in the project folder: its own files are no place for a table.
     if (const Status refused = project_files::refuseAsOutput(m_state.pathProject, fileName)) {
-        m_dialogs.error(this, refused->message);
+        m_dialogs.error(this, refused->text(m_catalogue));
         return;
     }
     // The seam's save dialog leaves the overwrite question to the form.
@@ -218,7 +218,7 @@ void AccessTableDialog::Btn_ExportClick()
         return;
     const QStringList titles = gridTitles(tables().schema(grid), m_catalogue);
     if (const Status failed = writeFileAtomically(fileName, exportGridCsv(tables(), grid, titles)))
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
 }
 
 void AccessTableDialog::Btn_ImportClick()
@@ -230,7 +230,7 @@ void AccessTableDialog::Btn_ImportClick()
         return;
     const Result<QByteArray> bytes = readRegularFile(fileName, Max_Csv_File_Size);
     if (!bytes) {
-        m_dialogs.error(this, bytes.error().message);
+        m_dialogs.error(this, bytes.error().text(m_catalogue));
         return;
     }
     const Dialogs::Answer answer =

@@ -81,12 +81,14 @@ void AccessTableModel::setFailures(const QList<CellFailure> &failures)
 
 void AccessTableModel::setWarnings(const QList<CellWarning> &warnings)
 {
-    QHash<quint64, QString> mine;
+    QHash<quint64, CatalogueMessage> mine;
     for (const CellWarning &w : warnings) {
         if (w.grid != m_schema.id)
             continue;
-        QString &text = mine[cellKey(w.row.index(), w.column)];
-        text += text.isEmpty() ? w.text : u'\n' + w.text;
+        CatalogueMessage &message = mine[cellKey(w.row.index(), w.column)];
+        if (!message.pieces.isEmpty())
+            message.append(QStringLiteral("\n"));
+        message.append(w.message);
     }
     replaceMarks(m_warnings, std::move(mine));
 }
@@ -248,7 +250,7 @@ QVariant AccessTableModel::data(const QModelIndex &index, int role) const
         if (const CatalogueMessage *failure = failureAt(row, column))
             lines.append(failure->text(m_catalogue));
         if (const auto warning = m_warnings.constFind(cellKey(row, column)); warning != m_warnings.cend())
-            lines.append(*warning);
+            lines.append(warning->text(m_catalogue));
         if (m_cellNote) {
             if (const QString note = m_cellNote(column, text); !note.isEmpty())
                 lines.append(note);

@@ -22,7 +22,7 @@ struct CellWarning {
     GridId grid;
     GridRow row;
     int column;  // data column
-    QString text;
+    CatalogueMessage message;
 };
 
 // A thin model over one grid of an access file: the cell texts stay in the
@@ -105,7 +105,7 @@ private:
     const TextCatalogue &m_catalogue;
     QUndoStack *m_undoStack = nullptr;
     QHash<quint64, CatalogueMessage> m_failures;  // by cellKey
-    QHash<quint64, QString> m_warnings;           // by cellKey
+    QHash<quint64, CatalogueMessage> m_warnings;           // by cellKey
     CellNote m_cellNote;
     FollowingEdit m_followingEdit;
 };

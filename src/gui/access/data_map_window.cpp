@@ -177,7 +177,7 @@ void TFDataMap::FormShow()
     const TableLoad objects = loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
     for (const TableLoad *load : {&requests, &objects}) {
         if (const Status incomplete = load->incompleteness())
-            m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->message);
+            m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->text(m_catalogue));
     }
     m_map = computeDataMap(requests.tables, objects.tables);
     m_view->setMap(m_map, requests.tables, objects.tables);
@@ -195,8 +195,9 @@ void TFDataMap::fillFindings()
     const QSignalBlocker quiet(m_findings);
     m_findings->clear();
     for (const DataMapFinding &finding : m_map.findings) {
-        auto *item = new QListWidgetItem(finding.text, m_findings);
-        item->setToolTip(finding.text);
+        const QString text = finding.message.text(m_catalogue);
+        auto *item = new QListWidgetItem(text, m_findings);
+        item->setToolTip(text);
     }
     if (m_map.findings.isEmpty()) {
         auto *none = new QListWidgetItem(m_catalogue[No_Findings], m_findings);

@@ -45,7 +45,7 @@ QList<CellWarning> objectNameMarks(const AccessTables &tables)
     QList<CellWarning> marks;
     for (const NameWarning &warning : objectNameWarnings(tables)) {
         for (const TableRow &place : warning.rows)
-            marks.append({place.grid, place.row, Mnemonic, warning.text});
+            marks.append({place.grid, place.row, Mnemonic, warning.message});
     }
     return marks;
 }

@@ -82,7 +82,7 @@ bool TFBACnetSetAccess::confirmSave()
         if (warning.kind != NameWarning::Repeated)
             continue;
         first = first ? first : &warning;
-        repeats.append(warning.text);
+        repeats.append(warning.message.text(m_catalogue));
     }
     if (!first)
         return true;

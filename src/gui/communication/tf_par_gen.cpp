@@ -475,7 +475,7 @@ bool TFParGen::FormShow()
 {
     const Result<ParGen> read = readParGen(m_state.fileParGen);
     if (!read) {
-        m_dialogs.error(parentWidget(), read.error().message);
+        m_dialogs.error(parentWidget(), read.error().text(m_catalogue));
         return false;
     }
     showValues(*read);
@@ -503,7 +503,7 @@ void TFParGen::Btn_OKClick()
         return;
     }
     if (const Status written = writeParGen(current, m_state.fileParGen)) {
-        m_dialogs.error(this, written->message);
+        m_dialogs.error(this, written->text(m_catalogue));
         return;
     }
     accept();

@@ -232,7 +232,7 @@ void TFBootTCP::onPingChecked(const PingCheck::Result &result)
     case PingCheck::Outcome::Failed:
         // Not the address: the system would not send the echo. Say why.
         showPingResult(71);
-        m_dialogs.error(this, result.error);
+        m_dialogs.error(this, result.error.text(m_catalogue));
         break;
     }
 }
@@ -284,7 +284,7 @@ void TFBootTCP::Btn_UpdateClick()
     // The bank files may have changed since the dialog opened (another
     // build): only a whole set of one build goes to the updater.
     if (const Status failed = writeUpdateJob(job, jobPath)) {
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
         return;
     }
     // Said in words before trying: "No such file" would not tell the user
@@ -306,9 +306,10 @@ void TFBootTCP::Btn_UpdateClick()
     setEnabled(true);
     m_updating = false;
     if (!run) {
-        m_dialogs.error(this, QStringLiteral("%1\nThe update job was written to %2; run the update again once the "
-                                             "updater Ethernet_Update is in the program folder.")
-                                  .arg(run.error().message, QDir::toNativeSeparators(jobPath)));
+        // "The update job was written to %1; run the update again once the updater … is in the program folder."
+        CatalogueMessage message = run.error().message;
+        message.append(QStringLiteral("\n")).append(CatalogueMessage::filled(1561, QStringList{QDir::toNativeSeparators(jobPath)}));
+        m_dialogs.error(this, message.text(m_catalogue));
     }
 }
 

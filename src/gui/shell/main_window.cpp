@@ -273,7 +273,7 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
     case Step::Options:
         if (m_options->exec() == QDialog::Accepted) {
             if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
-                m_dialogs.error(this, failed->message);
+                m_dialogs.error(this, failed->text(m_catalogue));
             updateReleaseTimer();
         }
         break;
@@ -337,7 +337,7 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
         && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
     if (const Status failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName))
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
 }
 
 void TFTessivoreFirmWare::Data_Map()
@@ -363,7 +363,7 @@ void TFTessivoreFirmWare::Update_Device()
 {
     // A refused build writes no bank file and goes no further.
     if (const Status failed = buildProject(m_state.pathProject)) {
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
         return;
     }
     m_bootTcp->setBACnetType(Get_Type_BACnet(m_state.fileParGen));
@@ -374,6 +374,6 @@ void TFTessivoreFirmWare::closeEvent(QCloseEvent *event)
 {
     // Settings are saved at every close; a failure is told, the program still ends.
     if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
-        m_dialogs.error(this, failed->message);
+        m_dialogs.error(this, failed->text(m_catalogue));
     event->accept();
 }

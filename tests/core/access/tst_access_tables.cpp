@@ -158,9 +158,9 @@ void TestAccessTables::stopsWhereTheFileBreaks()
     QFETCH(QString, message);
     const TableLoad load = readAccessTables(file, blankRequestTables());
     QVERIFY(!load.complete());
-    QVERIFY2(load.problem->message.startsWith(message) || load.problem->message.contains(message),
-             qPrintable(load.problem->message));
-    QCOMPARE(load.incompleteness()->message, load.problem->message);
+    QVERIFY2(load.problem->englishText().startsWith(message) || load.problem->englishText().contains(message),
+             qPrintable(load.problem->englishText()));
+    QCOMPARE(load.incompleteness()->englishText(), load.problem->englishText());
     for (int r = 0; r < rowsKept; ++r)
         QCOMPARE(load.tables.read().rows[std::size_t(r)], readRequest());
     // The row where it stopped keeps only the cells read before the stop.
@@ -180,8 +180,8 @@ void TestAccessTables::rowsBeyondTheGrid()
     QCOMPARE(load.rowsInFile[0], 1003);
     QCOMPARE(load.rowsLeftOut[0], 3);
     QCOMPARE(tableEnd(load.tables.read(), load.tables.schema(0)), 1000);
-    QVERIFY2(load.incompleteness()->message.contains("3 rows stand beyond the 1000 rows"),
-             qPrintable(load.incompleteness()->message));
+    QVERIFY2(load.incompleteness()->englishText().contains("3 rows stand beyond the 1000 rows"),
+             qPrintable(load.incompleteness()->englishText()));
     QVERIFY(readAccessTables(file, blankObjectTables(false)).incompleteness() == std::nullopt);
 }
 

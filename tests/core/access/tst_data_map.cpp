@@ -105,7 +105,7 @@ void TestDataMap::findings()
         found.append(f.kind);
     QCOMPARE(found, kinds);
     if (!kinds.isEmpty())
-        QCOMPARE(map.findings.front().text, firstText);
+        QCOMPARE(map.findings.front().message.englishText(), firstText);
 }
 
 void TestDataMap::coverAndCsv()

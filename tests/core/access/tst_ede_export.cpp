@@ -78,7 +78,7 @@ QByteArray objectLines(const QByteArray &parGenXml, const QByteArray &objectXml)
     writeProject(dir.path(), parGenXml, objectXml);
     const Result<QByteArray> file = exportProject(dir.path());
     if (!file)
-        qFatal("%s", qPrintable(file.error().message));
+        qFatal("%s", qPrintable(file.error().englishText()));
     if (!file->startsWith(header()))
         qFatal("unexpected header: %s", file->constData());
     return file->mid(header().size());
@@ -185,7 +185,7 @@ void TestEdeExport::wholeFile()
     testsupport::writeFile(QDir(dir.path()).filePath("Plant.csv"), QByteArray(4000, 'x'));
 
     const Result<QByteArray> file = exportProject(dir.path());
-    QVERIFY2(file, file ? "" : qPrintable(file.error().message));
+    QVERIFY2(file, file ? "" : qPrintable(file.error().englishText()));
     QCOMPARE(*file, header() + objects);
 }
 
@@ -393,7 +393,7 @@ void TestEdeExport::refusals()
 
     const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
     QVERIFY(failed);
-    QVERIFY2(failed->message.contains(message), qPrintable(failed->message));
+    QVERIFY2(failed->englishText().contains(message), qPrintable(failed->englishText()));
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"ModbusTCPM_BACnet_SetAccess.xml", "ParGen.xml", "Plant.csv"}));
@@ -406,7 +406,7 @@ void TestEdeExport::unwritableOutput()
     const QString output = QDir(dir.path()).filePath("missing/Plant.csv");
     const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
     QVERIFY(failed);
-    QVERIFY2(failed->message.contains("Cannot write"), qPrintable(failed->message));
+    QVERIFY2(failed->englishText().contains("Cannot write"), qPrintable(failed->englishText()));
     QVERIFY(!QFileInfo::exists(output));
 
     // The save dialog opens in the project folder: its own files are refused.
@@ -414,7 +414,7 @@ void TestEdeExport::unwritableOutput()
     const QByteArray before = testsupport::readFile(objects);
     const Status own = writeEdeFile(dir.path(), QStringLiteral("Plant"), QDir(dir.path()).filePath("./ModbusTCPM_BACnet_SetAccess.xml"), exportTime);
     QVERIFY(own);
-    QVERIFY2(own->message.contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own->message));
+    QVERIFY2(own->englishText().contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own->englishText()));
     QCOMPARE(testsupport::readFile(objects), before);
 }
 
@@ -453,11 +453,11 @@ void TestEdeExport::deviceSlots()
     writeProject(dir.path(), parGen("0", "3", "1", limit), objectFile(readRows, writeRows));
     const Result<QByteArray> file = exportProject(dir.path());
     if (refusal.isEmpty()) {
-        QVERIFY2(file, file ? "" : qPrintable(file.error().message));
+        QVERIFY2(file, file ? "" : qPrintable(file.error().englishText()));
         QCOMPARE(file->count("\r\n"), 7 + readObjects + writeObjects);
     } else {
         QVERIFY(!file);
-        QVERIFY2(file.error().message.contains(refusal), qPrintable(file.error().message));
+        QVERIFY2(file.error().englishText().contains(refusal), qPrintable(file.error().englishText()));
     }
 }
 

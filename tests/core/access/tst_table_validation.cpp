@@ -376,8 +376,8 @@ void TestTableValidation::nameWarnings()
     QCOMPARE(kinds, (QList<NameWarning::Kind>{NameWarning::TooLong, NameWarning::TooLong, NameWarning::BeyondLatin1,
                                               NameWarning::TooLong, NameWarning::Repeated}));
     const NameWarning repeated = objectNameWarnings(t).last();
-    QVERIFY2(repeated.text.contains("BACnet in Read row 1, BACnet in Read row 2, BACnet in Write row 1"),
-             qPrintable(repeated.text));
+    QVERIFY2(repeated.message.englishText().contains("BACnet in Read row 1, BACnet in Read row 2, BACnet in Write row 1"),
+             qPrintable(repeated.message.englishText()));
     QCOMPARE(repeated.rows, (QList<TableRow>{{GridId::BacnetRead, GridRow{1}}, {GridId::BacnetRead, GridRow{2}},
                                              {GridId::BacnetWrite, GridRow{1}}}));
 

@@ -101,7 +101,7 @@ ParGen readBack(const QByteArray &xml)
     testsupport::writeFile(path, xml);
     const Result<ParGen> read = readParGen(path);
     if (!read) {
-        qWarning() << read.error().message;
+        qWarning() << read.error().englishText();
         return {};
     }
     return *read;
@@ -294,8 +294,8 @@ private slots:
         testsupport::writeFile(path, "<Par_Gen>\n<BACnet_IP1>10</BACnet_IP2>\n</Par_Gen>");
         const Result<ParGen> read = readParGen(path);
         QVERIFY(!read.ok());
-        QVERIFY2(read.error().message.contains(QStringLiteral("line 2")), qPrintable(read.error().message));
-        QVERIFY(read.error().message.contains(QStringLiteral("column")));
+        QVERIFY2(read.error().englishText().contains(QStringLiteral("line 2")), qPrintable(read.error().englishText()));
+        QVERIFY(read.error().englishText().contains(QStringLiteral("column")));
     }
 
     void writeReplacesTheFile()
@@ -314,7 +314,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("no-such-folder/ParGen.xml"));
         const Status written = writeParGen(ParGen{}, path);
         QVERIFY(written.has_value());
-        QVERIFY(written->message.contains(QStringLiteral("ParGen.xml")));
+        QVERIFY(written->englishText().contains(QStringLiteral("ParGen.xml")));
     }
 };
 

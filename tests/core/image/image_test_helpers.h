@@ -90,7 +90,7 @@ inline ParsedXml parse(const QByteArray &xml)
 {
     Result<XmlDocument> doc = loadXmlBytes(xml, QStringLiteral("test.xml"));
     if (!doc)
-        qFatal("fixture is not well-formed: %s", qPrintable(doc.error().message));
+        qFatal("fixture is not well-formed: %s", qPrintable(doc.error().englishText()));
     ParsedXml parsed{std::move(*doc), {}};
     parsed.root = rootElement(*parsed.doc);
     return parsed;

@@ -36,7 +36,7 @@ BankImages compile(const QString &dir)
 {
     Result<BankImages> images = Compile_Configuration(dir);
     if (!images)
-        qFatal("%s", qPrintable(images.error().message));
+        qFatal("%s", qPrintable(images.error().englishText()));
     return *images;
 }
 
@@ -369,7 +369,7 @@ void TestBankImages::refusalsLeaveBanksUntouched()
     testsupport::writeFile(QDir(dir.path()).filePath(file), content);
     const Status refused = buildProject(dir.path());
     QVERIFY(refused);
-    QVERIFY2(refused->message.contains(message), qPrintable(refused->message));
+    QVERIFY2(refused->englishText().contains(message), qPrintable(refused->englishText()));
     QCOMPARE(readBanks(dir.path()), before);
     QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 6);  // and banks.manifest
     QVERIFY(!verifyBankSet(dir.filePath("bin")));
@@ -387,8 +387,8 @@ void TestBankImages::failedWriteChangesNoBank()
     QVERIFY(QDir().mkdir(binFile(dir.path(), "bank2_ESP32.bin")));
     const Status failed = buildProject(dir.path());
     QVERIFY(failed);
-    QVERIFY2(failed->message.contains("bank2_ESP32.bin") && failed->message.contains("No bank file was changed"),
-             qPrintable(failed->message));
+    QVERIFY2(failed->englishText().contains("bank2_ESP32.bin") && failed->englishText().contains("No bank file was changed"),
+             qPrintable(failed->englishText()));
 
     const BankImages after = readBanks(dir.path());
     QCOMPARE(after.bank1, before.bank1);
@@ -405,7 +405,7 @@ void TestBankImages::missingProjectFolder()
     const QString missing = dir.filePath("no-such-project");
     const Status failed = buildProject(missing);
     QVERIFY(failed);
-    QVERIFY2(failed->message.contains("does not exist"), qPrintable(failed->message));
+    QVERIFY2(failed->englishText().contains("does not exist"), qPrintable(failed->englishText()));
     QVERIFY(!QFileInfo::exists(missing));
 }
 

@@ -132,8 +132,8 @@ void TestBankSet::refusedSets()
 
     const Status refused = verifyBankSet(binFolder(project));
     QVERIFY(refused);
-    QVERIFY2(refused->message.contains(message), qPrintable(refused->message));
-    QVERIFY2(refused->message.endsWith("Build the configuration again."), qPrintable(refused->message));
+    QVERIFY2(refused->englishText().contains(message), qPrintable(refused->englishText()));
+    QVERIFY2(refused->englishText().endsWith("Build the configuration again."), qPrintable(refused->englishText()));
 
     // A build makes it whole again.
     QVERIFY(!buildProject(project));
@@ -166,14 +166,14 @@ void TestBankSet::damagedRecords()
     QFETCH(QString, message);
     const Result<BankManifest> parsed = parseBankManifest(record);
     QVERIFY(!parsed.ok());
-    QVERIFY2(parsed.error().message.contains(message), qPrintable(parsed.error().message));
+    QVERIFY2(parsed.error().englishText().contains(message), qPrintable(parsed.error().englishText()));
 
     QTemporaryDir dir;
     QVERIFY(!buildProject(dir.path()));
     testsupport::writeFile(manifestPath(dir.path()), record);
     const Status refused = verifyBankSet(binFolder(dir.path()));
     QVERIFY(refused);
-    QVERIFY2(refused->message.contains("banks.manifest is damaged (" + message), qPrintable(refused->message));
+    QVERIFY2(refused->englishText().contains("banks.manifest is damaged (" + message), qPrintable(refused->englishText()));
 }
 
 void TestBankSet::leftoverTemporariesGo()
@@ -201,7 +201,7 @@ void TestBankSet::jobChecksBanksOnlyForTheConfiguration()
 
     const Status refused = writeUpdateJob(job, jobPath);
     QVERIFY(refused);
-    QVERIFY2(refused->message.contains("There are no bank files in"), qPrintable(refused->message));
+    QVERIFY2(refused->englishText().contains("There are no bank files in"), qPrintable(refused->englishText()));
     QVERIFY(!QFile::exists(jobPath));
 
     job.choices.conf = false;

@@ -21,7 +21,7 @@ std::vector<BacnetObject> objectsOf(const QByteArray &file, bool longNames = fal
 {
     Result<std::vector<BacnetObject>> objects = readObjects(file, longNames);
     if (!objects)
-        qFatal("%s", qPrintable(objects.error().message));
+        qFatal("%s", qPrintable(objects.error().englishText()));
     return *objects;
 }
 
@@ -30,7 +30,7 @@ ObjectSection sectionOf(const std::vector<BacnetObject> &objects, quint32 addres
 {
     Result<ObjectSection> section = Fill_Objects(objects, address, longNames, kind);
     if (!section)
-        qFatal("%s", qPrintable(section.error().message));
+        qFatal("%s", qPrintable(section.error().englishText()));
     return *section;
 }
 
@@ -224,7 +224,7 @@ void TestObjectSection::refusals()
     QFETCH(QString, message);
     const Result<std::vector<BacnetObject>> objects = readObjects(file);
     QVERIFY(!objects.ok());
-    QVERIFY2(objects.error().message.contains(message), qPrintable(objects.error().message));
+    QVERIFY2(objects.error().englishText().contains(message), qPrintable(objects.error().englishText()));
 }
 
 void TestObjectSection::capacity_data()
@@ -264,8 +264,8 @@ void TestObjectSection::capacity()
         QCOMPARE(u32(b, nameArea - 16 + 8),
                  image::K64_Object_Table_Address + quint32(nameArea + 1 + (count - 1) * (name.size() + 1)));
     } else {
-        QVERIFY2(section.error().message.contains(QStringLiteral("%1 objects do not fit").arg(count)),
-                 qPrintable(section.error().message));
+        QVERIFY2(section.error().englishText().contains(QStringLiteral("%1 objects do not fit").arg(count)),
+                 qPrintable(section.error().englishText()));
     }
 }
 

@@ -413,8 +413,8 @@ void TestParameterImages::readsFromFile()
     testsupport::writeFile(path, "<Par_Gen>\n<BACnet_IP1>10</BACnet_IP2>\n</Par_Gen>");
     Result<Parameters> broken = Read_Parameters(path);
     QVERIFY(!broken.ok());
-    QVERIFY2(broken.error().message.contains("ParGen.xml"), qPrintable(broken.error().message));
-    QVERIFY2(broken.error().message.contains("line 2, column"), qPrintable(broken.error().message));
+    QVERIFY2(broken.error().englishText().contains("ParGen.xml"), qPrintable(broken.error().englishText()));
+    QVERIFY2(broken.error().englishText().contains("line 2, column"), qPrintable(broken.error().englishText()));
 }
 
 QTEST_GUILESS_MAIN(TestParameterImages)

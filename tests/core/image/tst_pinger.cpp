@@ -19,7 +19,7 @@ std::pair<PingCheck::Result, qint64> runCheck(PingCheck &check, const QString &a
     clock.start();
     check.start(address);
     if (!done.wait(15000))
-        return {{PingCheck::Outcome::Failed, QStringLiteral("no result")}, clock.elapsed()};
+        return {{PingCheck::Outcome::Failed, CatalogueMessage::literal("no result")}, clock.elapsed()};
     return {done.front().front().value<PingCheck::Result>(), clock.elapsed()};
 }
 
@@ -29,15 +29,15 @@ PingReply pingLoopback(IcmpPinger &pinger)
     QSignalSpy done(&pinger, &Pinger::finished);
     pinger.start(QStringLiteral("127.0.0.1"), Ping_Reply_Timeout);
     if (done.size() != 0)
-        return PingReply::failed(QStringLiteral("reported from inside start()"));
+        return PingReply::failed(CatalogueMessage::literal("reported from inside start()"));
     if (!done.wait(5000))
-        return PingReply::failed(QStringLiteral("no report"));
+        return PingReply::failed(CatalogueMessage::literal("no report"));
     return done.front().front().value<PingReply>();
 }
 
 bool cannotOpenSocket(const PingReply &reply)
 {
-    return reply.kind == PingReply::Kind::Failed && reply.error.contains(QStringLiteral("Cannot open an ICMP socket"));
+    return reply.kind == PingReply::Kind::Failed && reply.error.englishText().contains(QStringLiteral("Cannot open an ICMP socket"));
 }
 
 } // namespace
@@ -74,8 +74,8 @@ void TestPinger::loopbackAnswers()
     for (int i = 0; i < 2; ++i) {  // a second request on a fresh sequence number
         const PingReply reply = pingLoopback(pinger);
         if (cannotOpenSocket(reply))
-            QSKIP(qPrintable(reply.error));
-        QCOMPARE(reply.error, QString());
+            QSKIP(qPrintable(reply.error.englishText()));
+        QCOMPARE(reply.error.englishText(), QString());
         QCOMPARE(reply.kind, PingReply::Kind::Reply);
         QCOMPARE(reply.bytes, int(sizeof(Ping_Payload)) - 1);
     }
@@ -90,7 +90,7 @@ void TestPinger::refusesAnInvalidAddress()
     QVERIFY(done.wait(1000));
     const auto reply = done.front().front().value<PingReply>();
     QCOMPARE(reply.kind, PingReply::Kind::Failed);
-    QVERIFY2(reply.error.contains(QStringLiteral("127.0.0.300")), qPrintable(reply.error));
+    QVERIFY2(reply.error.englishText().contains(QStringLiteral("127.0.0.300")), qPrintable(reply.error.englishText()));
 }
 
 void TestPinger::cancelledRequestStaysQuiet()
@@ -121,7 +121,7 @@ void TestPinger::checkOutcomes_data()
     QTest::newRow("answers once in the time") << QList<PingReply>{answer} << PingCheck::Outcome::Found << -1 << "";
     QTest::newRow("replies without data")
         << QList<PingReply>(50, PingReply::reply(0)) << PingCheck::Outcome::NotFound << -1 << "";
-    QTest::newRow("echo cannot be sent") << QList<PingReply>{PingReply::failed("Network is unreachable")}
+    QTest::newRow("echo cannot be sent") << QList<PingReply>{PingReply::failed(CatalogueMessage::literal("Network is unreachable"))}
                                          << PingCheck::Outcome::Failed << 1 << "Network is unreachable";
 }
 
@@ -137,7 +137,7 @@ void TestPinger::checkOutcomes()
     PingCheck check(pinger, {20ms, 200ms});
     const auto [result, elapsed] = runCheck(check, QStringLiteral("127.0.0.1"));
     QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.error, error);
+    QCOMPARE(result.error.englishText(), error);
     if (requests >= 0) {
         QCOMPARE(pinger.addresses.size(), requests);
     } else {
@@ -174,10 +174,10 @@ void TestPinger::checkAgainstLoopback()
     IcmpPinger pinger;
     const PingReply probe = pingLoopback(pinger);
     if (cannotOpenSocket(probe))
-        QSKIP(qPrintable(probe.error));
+        QSKIP(qPrintable(probe.error.englishText()));
     PingCheck check(pinger);
     const auto [result, elapsed] = runCheck(check, QStringLiteral("127.0.0.1"));
-    QCOMPARE(result.error, QString());
+    QCOMPARE(result.error.englishText(), QString());
     QCOMPARE(result.outcome, PingCheck::Outcome::Found);
     QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
 }

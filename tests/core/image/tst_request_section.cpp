@@ -27,7 +27,7 @@ QByteArray firstSlot(const QByteArray &row, bool write, RequestLayout layout = R
     const Result<std::vector<ModbusRequest>> requests =
         requestsOf(write ? requestFile({}, row) : requestFile(row));
     if (!requests)
-        qFatal("%s", qPrintable(requests.error().message));
+        qFatal("%s", qPrintable(requests.error().englishText()));
     return Write_Request_Section(*requests, layout).left(32);
 }
 
@@ -341,7 +341,7 @@ void TestRequestSection::refusals()
     QFETCH(QString, message);
     const Result<std::vector<ModbusRequest>> requests = requestsOf(file);
     QVERIFY(!requests.ok());
-    QVERIFY2(requests.error().message.contains(message), qPrintable(requests.error().message));
+    QVERIFY2(requests.error().englishText().contains(message), qPrintable(requests.error().englishText()));
 }
 
 void TestRequestSection::capacity_data()
@@ -365,8 +365,8 @@ void TestRequestSection::capacity()
         QCOMPARE(section.size(), 32768);
         QCOMPARE(u8(section, 1023 * 32 + 9), 6);  // the last slot holds the last write
     } else {
-        QVERIFY2(requests.error().message.contains("1025 requests do not fit the device's 1024 request slots"),
-                 qPrintable(requests.error().message));
+        QVERIFY2(requests.error().englishText().contains("1025 requests do not fit the device's 1024 request slots"),
+                 qPrintable(requests.error().englishText()));
     }
 }
 

@@ -33,7 +33,7 @@ XmlDocument parse(const QByteArray &bytes)
 {
     Result<XmlDocument> doc = loadXmlBytes(bytes, QStringLiteral("job"));
     if (!doc)
-        qWarning() << doc.error().message;
+        qWarning() << doc.error().englishText();
     return doc ? std::move(*doc) : std::make_unique<pugi::xml_document>();
 }
 
@@ -243,7 +243,7 @@ void TestUpdateJob::writesAtomically()
     // A failed write reports the file and leaves nothing half-written.
     const Status failed = Compile_XML_Parameter(job, dir.filePath("missing/Ethernet_Update.xml"));
     QVERIFY(failed);
-    QVERIFY2(failed->message.contains("Ethernet_Update.xml"), qPrintable(failed->message));
+    QVERIFY2(failed->englishText().contains("Ethernet_Update.xml"), qPrintable(failed->englishText()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Ethernet_Update.xml"});
 }
 

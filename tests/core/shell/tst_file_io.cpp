@@ -36,7 +36,7 @@ int writeHelper(const QStringList &args)
     for (qsizetype i = 0; i + 1 < args.size(); i += 2)
         files.emplace_back(args[i + 1], QByteArray(args[i].toInt(), 'n'));
     const auto fail = [](const Error &e) {
-        std::fprintf(stderr, "%s\n", e.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", e.englishText().toLocal8Bit().constData());
         return 1;
     };
     if (files.size() == 1) {
@@ -99,7 +99,7 @@ void TestFileIo::readRefusesWhatIsNotARegularFile()
     const std::optional<QString> message = testsupport::readWithin(
         [&] {
             const Result<QByteArray> read = readRegularFile(path, 1024);
-            return read ? QStringLiteral("read %1 bytes").arg(read->size()) : read.error().message;
+            return read ? QStringLiteral("read %1 bytes").arg(read->size()) : read.error().englishText();
         },
         path);
     QVERIFY2(message, "the read waited for a writer");
@@ -129,7 +129,7 @@ void TestFileIo::readStopsPastTheLimit()
     if (read)
         QCOMPARE(*result, bytes);
     else
-        QVERIFY2(result.error().message.contains("is too large (more than 100 bytes)"), qPrintable(result.error().message));
+        QVERIFY2(result.error().englishText().contains("is too large (more than 100 bytes)"), qPrintable(result.error().englishText()));
 }
 
 void TestFileIo::readDoesNotTrustTheClaimedSize()
@@ -140,7 +140,7 @@ void TestFileIo::readDoesNotTrustTheClaimedSize()
         QSKIP("no file here claims a size of 0 while holding text");
     const Result<QByteArray> result = readRegularFile(claimsZero, 10);
     QVERIFY(!result.ok());
-    QVERIFY2(result.error().message.contains("too large"), qPrintable(result.error().message));
+    QVERIFY2(result.error().englishText().contains("too large"), qPrintable(result.error().englishText()));
 }
 
 void TestFileIo::writeRefusesWhatIsNotARegularFile_data()
@@ -167,9 +167,9 @@ void TestFileIo::writeRefusesWhatIsNotARegularFile()
 
     const Status written = writeFileAtomically(path, "<new/>");
     QVERIFY(written.has_value());
-    QVERIFY2(written->message.startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": " + messageHas),
-             qPrintable(written->message));
-    QVERIFY2(written->message.contains("choose another file name"), qPrintable(written->message));
+    QVERIFY2(written->englishText().startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": " + messageHas),
+             qPrintable(written->englishText()));
+    QVERIFY2(written->englishText().contains("choose another file name"), qPrintable(written->englishText()));
     QCOMPARE(testsupport::kindAt(path), kindAfter);
     QCOMPARE(entries(special.folder.path()), before);
 }

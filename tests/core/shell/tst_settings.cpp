@@ -141,7 +141,7 @@ void TestSettings::failedWriteIsReportedAndKeepsOldFile()
     writeFile(path + "/inside/keep.txt", "kept");
     const Status status = Save_Setting(Settings{}, path);
     QVERIFY(status.has_value());
-    QVERIFY(status->message.contains("Tessiva.xml"));
+    QVERIFY(status->englishText().contains("Tessiva.xml"));
     QCOMPARE(readFile(path + "/inside/keep.txt"), QByteArray("kept"));
 
     const Status noFolder = Save_Setting(Settings{}, dir.path() + "/missing/Tessiva.xml");

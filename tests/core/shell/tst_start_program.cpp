@@ -66,7 +66,7 @@ void TestStartProgram::programThatEndsAtOnce()
     QElapsedTimer clock;
     clock.start();
     const Result<ProgramRun> run = Start_Program(tool("sh"), arguments, 10s);
-    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().message));
+    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().englishText()));
     QVERIFY(run->ended);
     QCOMPARE(run->exitCode, exitCode);
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
@@ -82,7 +82,7 @@ void TestStartProgram::programLongerThanTheLimitKeepsRunning()
     clock.start();
     const Result<ProgramRun> run = Start_Program(tool("sleep"), {"30"}, 400ms);
     const qint64 waited = clock.elapsed();
-    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().message));
+    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().englishText()));
     const auto stop = qScopeGuard([pid = run->pid] { ::kill(pid_t(pid), SIGKILL); });
     QVERIFY(!run->ended);
     QVERIFY2(waited >= 400 && waited < 3000, qPrintable(QString::number(waited)));
@@ -106,7 +106,7 @@ void TestStartProgram::missingProgramIsReported()
     clock.start();
     const Result<ProgramRun> run = Start_Program(missing, {}, 10s);
     QVERIFY(!run.ok());
-    QVERIFY2(run.error().message.contains(QDir::toNativeSeparators(missing)), qPrintable(run.error().message));
+    QVERIFY2(run.error().englishText().contains(QDir::toNativeSeparators(missing)), qPrintable(run.error().englishText()));
     QVERIFY(clock.elapsed() < 2000);
 
     // Present but not executable: reported the same way.
@@ -147,7 +147,7 @@ void TestStartProgram::updaterRunsInTheProgramFolder()
     const QString updater = updaterPath(dir.path());
     QCOMPARE(updater, dir.filePath(chosen));
     const Result<ProgramRun> run = Start_Program(updater, {}, 10s);
-    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().message));
+    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.error().englishText()));
     QCOMPARE(QDir(QString::fromUtf8(testsupport::readFile(dir.filePath("ran_in.txt")))).canonicalPath(),
              QDir(dir.path()).canonicalPath());
 }

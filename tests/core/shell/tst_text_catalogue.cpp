@@ -1,3 +1,4 @@
+#include "core/shell/catalogue_message.h"
 #include "core/shell/text_catalogue.h"
 #include "special_files.h"
 #include "test_support.h"
@@ -27,6 +28,9 @@ private slots:
     void languageFileMustBeARegularFile_data();
     void languageFileMustBeARegularFile();
     void shippedEnglishFileEqualsBuiltIn();
+    void translationsKeepTheValues();
+    void filledMessages_data();
+    void filledMessages();
 };
 
 using testsupport::SpecialFile;
@@ -190,6 +194,68 @@ void TestTextCatalogue::shippedEnglishFileEqualsBuiltIn()
     TextCatalogue italian;
     QVERIFY(italian.Apply_Language_File(testsupport::programDir() + "/LANGUAGE/Italian.lng"));
     QVERIFY(italian[18] != builtIn[18]);
+}
+
+void TestTextCatalogue::translationsKeepTheValues()
+{
+    // A translation that loses a %n hides a file name or a row from the user;
+    // one that loses an edge blank glues two sentences together.
+    TextCatalogue builtIn;
+    TextCatalogue italian;
+    QVERIFY(italian.Apply_Language_File(testsupport::programDir() + "/LANGUAGE/Italian.lng"));
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found.append(it.next().captured());
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    int checked = 0;
+    for (int i = 0; i < TextCatalogue::Catalogue_Size; ++i) {
+        const QString english = builtIn[i];
+        if (placeholders(english).isEmpty() && !english.startsWith(u' '))
+            continue;
+        if (english.trimmed().isEmpty())
+            continue;
+        ++checked;
+        QCOMPARE(placeholders(italian[i]), placeholders(english));
+        QCOMPARE(italian[i].startsWith(u' '), english.startsWith(u' '));
+        QCOMPARE(italian[i].endsWith(u' '), english.endsWith(u' '));
+    }
+    QVERIFY(checked > 60);
+}
+
+void TestTextCatalogue::filledMessages_data()
+{
+    QTest::addColumn<CatalogueMessage>("message");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("entries");
+
+    QTest::newRow("values in the translation's order")
+        << CatalogueMessage::filled(1, QStringList{"a", "b"}) << "b before a" << QList<int>{1};
+    QTest::newRow("a value holding a placeholder stays as it is")
+        << CatalogueMessage::filled(1, QStringList{"%2", "x"}) << "x before %2" << QList<int>{1};
+    QTest::newRow("nested messages and entries")
+        << CatalogueMessage::filled(1, {CatalogueMessage::filled(2, QStringList{"7"}), CatalogueMessage::entry(3)})
+               .appendEntry(3)
+        << "; done before row 7; done" << QList<int>{1, 2, 3, 3};
+    QTest::newRow("a missing value leaves its placeholder")
+        << CatalogueMessage::filled(1, QStringList{"a"}) << "%2 before a" << QList<int>{1};
+}
+
+void TestTextCatalogue::filledMessages()
+{
+    QFETCH(CatalogueMessage, message);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, entries);
+    TextCatalogue catalogue;
+    catalogue.set(1, QStringLiteral("%2 before %1"));
+    catalogue.set(2, QStringLiteral("row %1"));
+    catalogue.set(3, QStringLiteral("; done"));
+    QCOMPARE(message.text(catalogue), text);
+    QCOMPARE(message.entries(), entries);
 }
 
 QTEST_GUILESS_MAIN(TestTextCatalogue)

@@ -44,8 +44,8 @@ void TestXmlFile::loadErrors()
         testsupport::writeFile(path, content);
     const Result<XmlDocument> doc = loadXmlFile(path);
     QVERIFY(!doc.ok());
-    QVERIFY2(doc.error().message.contains(messageHas), qPrintable(doc.error().message));
-    QVERIFY(doc.error().message.contains("x.xml"));
+    QVERIFY2(doc.error().englishText().contains(messageHas), qPrintable(doc.error().englishText()));
+    QVERIFY(doc.error().englishText().contains("x.xml"));
 }
 
 void TestXmlFile::rootIsFirstElement()
@@ -77,7 +77,7 @@ void TestXmlFile::refusesHugeFile()
     big.close();
     const Result<XmlDocument> doc2 = loadXmlFile(big.fileName());
     QVERIFY(!doc2.ok());
-    QVERIFY(doc2.error().message.contains("too large"));
+    QVERIFY(doc2.error().englishText().contains("too large"));
 }
 
 void TestXmlFile::utf8_data()
@@ -114,12 +114,12 @@ void TestXmlFile::utf8()
     QFETCH(QString, text);
     const Result<XmlDocument> doc = loadXmlBytes(bytes, "t.xml");
     if (messageHas.isEmpty()) {
-        QVERIFY2(doc.ok(), doc ? "" : qPrintable(doc.error().message));
+        QVERIFY2(doc.ok(), doc ? "" : qPrintable(doc.error().englishText()));
         QCOMPARE(toQString(rootElement(**doc).text().get()), text);
     } else {
         QVERIFY(!doc.ok());
-        QVERIFY2(doc.error().message.startsWith("t.xml holds bytes that are not UTF-8 text " + messageHas),
-                 qPrintable(doc.error().message));
+        QVERIFY2(doc.error().englishText().startsWith("t.xml holds bytes that are not UTF-8 text " + messageHas),
+                 qPrintable(doc.error().englishText()));
     }
 }
 
@@ -140,7 +140,7 @@ void TestXmlFile::readsOnlyRegularFiles()
     const std::optional<QString> message = testsupport::readWithin(
         [&] {
             const Result<XmlDocument> doc = loadXmlFile(special.path);
-            return doc ? QStringLiteral("read") : doc.error().message;
+            return doc ? QStringLiteral("read") : doc.error().englishText();
         },
         special.path);
     QVERIFY2(message, "the read waited for a writer");

@@ -105,7 +105,7 @@ void TestDataMapWindow::opensOnProject()
         listed.append(f.form->findingsList()->item(i)->text());
     QStringList expected;
     for (const DataMapFinding &finding : f.form->map().findings)
-        expected.append(finding.text);
+        expected.append(finding.message.englishText());
     QCOMPARE(listed, expected);
     QVERIFY(listed.contains("Modbus Read rows 1 and 2 both fill bytes 2-3"));
     QVERIFY(listed.contains("BACnet in Read row 2: bytes 100-101 filled by no Modbus Read request; "

@@ -57,7 +57,7 @@ struct Fixture {
         QDir().mkpath(state.pathProject);
         // Update Device opens the dialog after a build.
         if (const Status built = buildProject(state.pathProject))
-            qFatal("%s", qPrintable(built->message));
+            qFatal("%s", qPrintable(built->englishText()));
         form = std::make_unique<TFBootTCP>(state, catalogue, dialogs, pinger);
         form->setPingTiming({10ms, 100ms});
         if (updater == Updater::Real)
@@ -264,7 +264,7 @@ void TestTFBootTCP::pingCheck_data()
                                  << "Error!!! Check the Ip Address" << false << QStringList{} << QStringList{}
                                  << "E_IP2";
     QTest::newRow("echo cannot be sent")
-        << QStringList{"127", "0", "0", "1"} << QList<PingReply>{PingReply::failed("Cannot open an ICMP socket")}
+        << QStringList{"127", "0", "0", "1"} << QList<PingReply>{PingReply::failed(CatalogueMessage::literal("Cannot open an ICMP socket"))}
         << "Error!!! Check the Ip Address" << false << QStringList{"127.0.0.1"}
         << QStringList{"Cannot open an ICMP socket"} << QString();
 }
@@ -412,10 +412,10 @@ void TestTFBootTCP::updateFailures()
     QVERIFY(f.reachOptions({"127", "0", "0", "1"}));
 
     // The updater cannot be started: said, with the job left for a later try.
-    f.runnerError = Error{QStringLiteral("Cannot start /x/Ethernet_Update: No such file or directory.")};
+    f.runnerError = Error{CatalogueMessage::literal("Cannot start /x/Ethernet_Update: No such file or directory.")};
     f.click("Btn_Update");
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors[0].startsWith(f.runnerError->message));
+    QVERIFY(f.dialogs.errors[0].startsWith(f.runnerError->englishText()));
     QVERIFY(QFile::exists(updateJobPath(f.state.dirProgram)));
     QVERIFY(f.form->isEnabled());
 
