@@ -45,6 +45,10 @@ QString usageText()
         "  map PROJECT_DIR [--csv]\n"
         "                         which request feeds which BACnet object: prints what looks wrong\n"
         "                         (exit 1 when anything does); --csv adds the byte-by-byte map\n"
+        "  probe PROJECT_DIR --row TABLE:N [--timeout MS]\n"
+        "                         read what request row N of modbus-read or modbus-write asks of its\n"
+        "                         slave, and show it as the gateway will store it (reads only, even\n"
+        "                         for a write row); exit 1 when the slave does not answer\n"
         "TABLE is one of modbus-read, modbus-write, bacnet-read, bacnet-write.\n"
         "An OUTPUT or FILE of - is standard output.\n"
         "\n"
@@ -114,6 +118,8 @@ int runCli(const QStringList &arguments, const QString &executableDir)
         status = commandImport(args, state, io);
     else if (command == u"map")
         status = commandMap(args, state, io);
+    else if (command == u"probe")
+        status = commandProbe(args, state, io);
     else
         return usageError(QStringLiteral("unknown command %1").arg(command));
     out().flush();

@@ -20,3 +20,4 @@ int commandExport(const QStringList &args, const AppState &state, CliStreams io)
 int commandImport(const QStringList &args, const AppState &state, CliStreams io);
 int commandMap(const QStringList &args, const AppState &state, CliStreams io);
 int commandJob(const QStringList &args, const AppState &state, CliStreams io);
+int commandProbe(const QStringList &args, const AppState &state, CliStreams io);

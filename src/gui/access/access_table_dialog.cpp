@@ -58,7 +58,7 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     : QDialog(parent), m_state(state), m_catalogue(catalogue), m_dialogs(dialogs), m_texts(texts),
       m_header(new HeaderPanel(this)),
       m_editor(new AccessTablesEditor(blank, catalogue, names.grids, std::move(everyFailure), this)),
-      m_status(new QLabel(this)), Btn_OK(makeButton(this, "Btn_OK")), Btn_Cancel(makeButton(this, "Btn_Cancel")),
+      m_status(new QLabel(this)), m_buttons(new QHBoxLayout), Btn_OK(makeButton(this, "Btn_OK")), Btn_Cancel(makeButton(this, "Btn_Cancel")),
       Btn_InsRow(makeButton(this, "Btn_InsRow")), Btn_DelRow(makeButton(this, "Btn_DelRow")),
       Btn_Import(makeButton(this, "Btn_Import")), Btn_Export(makeButton(this, "Btn_Export"))
 {
@@ -70,7 +70,7 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     m_status->setObjectName(QString::fromLatin1(names.status));
     m_header->setFixedHeight(Header_Height);
 
-    auto *buttons = new QHBoxLayout;
+    QHBoxLayout *buttons = m_buttons;
     buttons->addWidget(Btn_InsRow);
     buttons->addWidget(Btn_DelRow);
     buttons->addWidget(Btn_Import);
@@ -132,6 +132,13 @@ void AccessTableDialog::FormShow()
     m_fileIncomplete = bool(incomplete);
     if (incomplete)
         m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->text(m_catalogue));
+}
+
+QPushButton *AccessTableDialog::addButton(const char *name)
+{
+    QPushButton *button = makeButton(this, name);
+    m_buttons->insertWidget(m_buttons->indexOf(Btn_Export) + 1, button);
+    return button;
 }
 
 int AccessTableDialog::exec()

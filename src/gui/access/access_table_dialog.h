@@ -11,6 +11,7 @@
 struct AppState;
 class Dialogs;
 class HeaderPanel;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class TextCatalogue;
@@ -71,6 +72,8 @@ protected:
 
     // The rows of a grid that hold an entry: a filled key cell before the table's end.
     int filledRowCount(int grid) const;
+    // A button of the dialog's own, after Import and Export.
+    QPushButton *addButton(const char *name);
 
     AppState &m_state;
     const TextCatalogue &m_catalogue;
@@ -91,6 +94,7 @@ private:
     HeaderPanel *m_header;
     AccessTablesEditor *m_editor;
     QLabel *m_status;
+    QHBoxLayout *m_buttons;
     QPushButton *Btn_OK;
     QPushButton *Btn_Cancel;
     QPushButton *Btn_InsRow;

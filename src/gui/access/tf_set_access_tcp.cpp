@@ -1,9 +1,19 @@
 #include "gui/access/tf_set_access_tcp.h"
 
+#include "gui/access/access_table_view.h"
+#include "gui/access/request_test_dialog.h"
+#include "gui/shell/dialogs.h"
+#include "modbus/libmodbus_reader.h"
+
 #include "core/access/table_validation.h"
+#include "core/probe/probe_request.h"
 #include "core/shell/app_state.h"
 #include "core/shell/decimal.h"
 #include "core/shell/text_catalogue.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QPushButton>
 
 namespace {
 
@@ -15,6 +25,8 @@ constexpr AccessTableDialog::Texts Form_Texts{.caption = 477, .description = 478
                                               .deleteRow = 481, .insertRow = 482, .readTab = 483, .writeTab = 484,
                                               .confirmDelete = 533};
 constexpr int Read_Requests = 2555, Write_Requests = 2556, Requests_Used = 2557;
+constexpr int Test_Button = 1347;  // "Test"
+constexpr int Test_Action = 1348;  // "Test this request against its slave"
 
 const AccessTableDialog::Names Form_Names{
     "TFSetAccessTCP",
@@ -31,9 +43,61 @@ QList<CellFailure> everyFailure(const AccessTables &tables)
 
 TFSetAccessTCP::TFSetAccessTCP(AppState &state, const TextCatalogue &catalogue, Dialogs &dialogs, QWidget *parent)
     : AccessTableDialog(state, catalogue, dialogs, Form_Names, Form_Texts, blankRequestTables(), everyFailure,
-                        QSize(Client_Width, Client_Height), parent)
+                        QSize(Client_Width, Client_Height), parent),
+      m_readerFactory([] { return std::make_unique<LibmodbusReader>(); }), Btn_Test(addButton("Btn_Test")),
+      m_testAction(new QAction(this))
 {
+    m_testAction->setObjectName(QStringLiteral("A_Test_Request"));
+    m_testAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_testAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    for (int g = 0; g < 2; ++g) {
+        editor()->view(g)->setContextMenuPolicy(Qt::ActionsContextMenu);
+        editor()->view(g)->addAction(m_testAction);
+    }
+    connect(Btn_Test, &QPushButton::clicked, this, &TFSetAccessTCP::Btn_TestClick);
+    connect(m_testAction, &QAction::triggered, this, &TFSetAccessTCP::Btn_TestClick);
     Set_Lang();
+}
+
+void TFSetAccessTCP::Set_Lang()
+{
+    AccessTableDialog::Set_Lang();
+    Btn_Test->setText(m_catalogue[Test_Button]);
+    m_testAction->setText(m_catalogue[Test_Action]);
+    Btn_Test->setToolTip(m_catalogue[Test_Action]);
+    if (m_testDialog)
+        m_testDialog->Set_Lang();
+}
+
+void TFSetAccessTCP::setReaderFactory(RequestTestRunner::ReaderFactory factory)
+{
+    m_readerFactory = std::move(factory);
+    delete m_testDialog;
+    m_testDialog = nullptr;
+}
+
+void TFSetAccessTCP::Btn_TestClick()
+{
+    if (m_testDialog && m_testDialog->isTesting())
+        return;
+    const Result<int> timeout = probeTimeoutOf(m_state.fileParGen);
+    if (!timeout) {
+        m_dialogs.error(this, timeout.error().text(m_catalogue));
+        return;
+    }
+    const int grid = editor()->activeGrid();
+    const TableRow row{tables().gridId(grid), editor()->currentRow()};
+    const Result<ProbePlan> plan = probePlan(tables(), row, *timeout, Decimal_Separator());
+    if (!plan) {
+        // The row's own failure, with the cursor left where it is.
+        m_dialogs.error(this, plan.error().text(m_catalogue));
+        return;
+    }
+    if (!m_testDialog)
+        m_testDialog = new RequestTestDialog(m_catalogue, m_readerFactory, this);
+    m_testDialog->run(*plan);
+    // Window-modal and not blocking: the test runs while the event loop does.
+    m_testDialog->open();
 }
 
 TableLoad TFSetAccessTCP::loadTables() const

@@ -1,0 +1,111 @@
+#include "core/probe/probe_answer.h"
+
+namespace {
+
+// Catalogue entries of the test read.
+constexpr int Exception_Named = 1580;    // "The slave answered with Modbus exception %1 (%2)"
+constexpr int Exception_Unnamed = 1590;  // "The slave answered with Modbus exception %1"
+constexpr int Refused = 1591;
+constexpr int Unreachable = 1592;
+constexpr int Connect_Timeout = 1593;
+constexpr int Response_Timeout = 1594;
+constexpr int Malformed = 1595;
+constexpr int Unit_Id_Out_Of_Reach = 1596;
+constexpr int Cancelled = 1597;
+constexpr int System = 1598;
+constexpr int No_Request = 1599;
+
+// The names of the exceptions the Modbus application protocol defines
+// (1581 "illegal function" ..); 7 and 9 have none.
+int exceptionNameEntry(int code)
+{
+    switch (code) {
+    case 1: return 1581;
+    case 2: return 1582;
+    case 3: return 1583;
+    case 4: return 1584;
+    case 5: return 1585;
+    case 6: return 1586;
+    case 8: return 1587;
+    case 10: return 1588;
+    case 11: return 1589;
+    default: return 0;
+    }
+}
+
+CatalogueMessage value(qint64 number)
+{
+    return CatalogueMessage::literal(QString::number(number));
+}
+
+} // namespace
+
+ProbeAnswer ProbeAnswer::ofBits(QList<bool> bits)
+{
+    ProbeAnswer answer;
+    answer.bits = std::move(bits);
+    return answer;
+}
+
+ProbeAnswer ProbeAnswer::ofRegisters(QList<quint16> registers)
+{
+    ProbeAnswer answer;
+    answer.registers = std::move(registers);
+    return answer;
+}
+
+ProbeAnswer ProbeAnswer::exception(int code)
+{
+    ProbeAnswer answer;
+    answer.failure = ProbeFailure::Exception;
+    answer.exceptionCode = code;
+    const int name = exceptionNameEntry(code);
+    answer.reason = name ? CatalogueMessage::filled(Exception_Named, {value(code), CatalogueMessage::entry(name)})
+                         : CatalogueMessage::filled(Exception_Unnamed, {value(code)});
+    return answer;
+}
+
+ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &request, const QString &systemText)
+{
+    ProbeAnswer answer;
+    answer.failure = failure;
+    const CatalogueMessage ip = CatalogueMessage::literal(request.ip);
+    const CatalogueMessage port = value(request.port);
+    switch (failure) {
+    case ProbeFailure::None:
+    case ProbeFailure::Exception:
+        Q_ASSERT_X(false, "ProbeAnswer::failed", "an answer or an exception is no failure of the connection");
+        break;
+    case ProbeFailure::Refused:
+        answer.reason = CatalogueMessage::filled(Refused, {ip, port});
+        break;
+    case ProbeFailure::Unreachable:
+        answer.reason = CatalogueMessage::filled(Unreachable, {ip});
+        break;
+    case ProbeFailure::ConnectTimeout:
+        answer.reason = CatalogueMessage::filled(Connect_Timeout, {ip, port, value(request.timeoutMs)});
+        break;
+    case ProbeFailure::ResponseTimeout:
+        answer.reason =
+            CatalogueMessage::filled(Response_Timeout, {ip, port, value(request.unitId), value(request.timeoutMs)});
+        break;
+    case ProbeFailure::Malformed:
+        answer.reason = CatalogueMessage::filled(Malformed, {ip, port});
+        break;
+    case ProbeFailure::UnitIdOutOfReach:
+        answer.reason = CatalogueMessage::filled(Unit_Id_Out_Of_Reach, {value(request.unitId)});
+        break;
+    case ProbeFailure::Cancelled:
+        answer.reason = CatalogueMessage::entry(Cancelled);
+        break;
+    case ProbeFailure::System:
+        answer.reason = CatalogueMessage::filled(System, {ip, port, CatalogueMessage::literal(systemText)});
+        break;
+    }
+    return answer;
+}
+
+CatalogueMessage noRequestAt(TableRow row)
+{
+    return CatalogueMessage::filled(No_Request, {value(row.row.value), CatalogueMessage::entry(gridSchema(row.grid).titleEntry)});
+}

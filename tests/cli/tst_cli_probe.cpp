@@ -1,0 +1,161 @@
+#include "../core/access/access_test_rows.h"
+#include "cli_run.h"
+#include "modbus_test_server.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace accesstest;
+
+// tessiva-cli probe against peers on 127.0.0.1; every row of the fixture
+// addresses 127.0.0.1 only.
+class TestCliProbe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.isListening());
+        m_server.setHoldingRegisters(30, {0x41C8, 0x0000, 0xFFFE});
+        m_server.setCoils(10, {true, true, false, true, false, false, false, false, true});
+
+        const QString local = "IP_Address=127.0.0.1";
+        const QString server = "Port=" + QString::number(m_server.port());
+        AccessTables tables = blankRequestTables();
+        fill(tables.read(),
+             {readRequest({local, server, "Type=Holding Register", "Address=30", "NPoint=3", "Position=10",
+                           "Float_Conv=Y", "Endian=Big"}),
+              readRequest({local, server, "Type=Coil Status", "Address=10", "NPoint=9", "Position=0", "Bit=3"}),
+              readRequest({local, "Port=" + QString::number(m_refusing.port())}),
+              readRequest({local, "Port=" + QString::number(m_silent.port())}),
+              readRequest({local, server, "Slave_ID=256"})});
+        fill(tables.write(),
+             {writeRequest({local, server, "Type=Holding Register", "Address=30", "NPoint=2", "Force_F16=Y"}),
+              writeRequest({local, server, "Type=Coil Status", "Address=10", "NPoint=1", "Bit=0"})});
+        testsupport::writeFile(m_project.filePath("ModbusTCPM_SetAccess.xml"), serializeAccessTables(tables));
+        testsupport::writeFile(m_project.filePath("ParGen.xml"),
+                               "<ParGen><ModbusTCPM_TIMEOUT>300</ModbusTCPM_TIMEOUT></ParGen>");
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("lines");
+
+        const QString at = "127.0.0.1:" + QString::number(m_server.port());
+        QTest::newRow("float registers")
+            << "modbus-read:1"
+            << QStringList{at + " unit 1 function 3 address 30 count 3", "Registers: 0x41C8 0x0000 0xFFFE",
+                           "Position 10: 25", "Position 14: 65534 (0xFFFE)"};
+        QTest::newRow("coils from bit 3")
+            << "modbus-read:2"
+            << QStringList{at + " unit 1 function 1 address 10 count 9", "Bits: 0x0B 0x01",
+                           "Position 0: 0x58 (bits 3..7)", "Position 1: 0x08 (bits 0..3)"};
+        QTest::newRow("write registers read back")
+            << "modbus-write:1"
+            << QStringList{at + " unit 2 function 3 address 30 count 2", "Registers: 0x41C8 0x0000",
+                           "Position 0: 16840 (0x41C8)", "Position 2: 0 (0x0000)"};
+        QTest::newRow("write coil read back")
+            << "modbus-write:2"
+            << QStringList{at + " unit 2 function 1 address 10 count 1", "Bits: 0x01", "Position 0: 0x01 (bit 0)"};
+    }
+
+    void answers()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, lines);
+        const testsupport::CliRun run = probe({"--row", row});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, lines.join(u'\n') + u'\n');
+    }
+
+    // Write rows were tested too, and nothing but reads reached the slave.
+    void neverWrites()
+    {
+        for (const char *row : {"modbus-write:1", "modbus-write:2"})
+            QCOMPARE(probe({"--row", row}).exitCode, 0);
+        const QList<int> functions = m_server.functionsSeen();
+        QVERIFY(!functions.isEmpty());
+        for (int function : functions)
+            QVERIFY2(function >= 1 && function <= 4, qPrintable(QString::number(function)));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+
+        const QString refused = "127.0.0.1:" + QString::number(m_refusing.port());
+        const QString silent = "127.0.0.1:" + QString::number(m_silent.port());
+        QTest::newRow("refused") << QStringList{"--row", "modbus-read:3"}
+                                 << "tessiva-cli: " + refused
+                                        + " refused the connection: no Modbus TCP server listens on that port\n";
+        QTest::newRow("time-out of ParGen.xml")
+            << QStringList{"--row", "modbus-read:4"}
+            << "tessiva-cli: " + silent + " did not answer unit id 1 within 300 ms\n";
+        QTest::newRow("--timeout wins") << QStringList{"--timeout", "150", "--row", "modbus-read:4"}
+                                        << "tessiva-cli: " + silent + " did not answer unit id 1 within 150 ms\n";
+        QTest::newRow("invalid row") << QStringList{"--row", "modbus-read:5"}
+                                     << "tessiva-cli: Error row 5!! [Modbus Read] Slave ID must be between 0 and 255\n";
+        QTest::newRow("past the table") << QStringList{"--row", "modbus-write:3"}
+                                        << "tessiva-cli: Row 3 of Modbus Write holds no request\n";
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        const testsupport::CliRun run = probe(args);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, err);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+
+        QTest::newRow("no row") << QStringList{"probe", m_project.path()};
+        QTest::newRow("object table") << QStringList{"probe", m_project.path(), "--row", "bacnet-read:1"};
+        QTest::newRow("row 0") << QStringList{"probe", m_project.path(), "--row", "modbus-read:0"};
+        QTest::newRow("no number") << QStringList{"probe", m_project.path(), "--row", "modbus-read:first"};
+        QTest::newRow("row without value") << QStringList{"probe", m_project.path(), "--row"};
+        QTest::newRow("time-out 0") << QStringList{"probe", m_project.path(), "--row", "modbus-read:1", "--timeout", "0"};
+        QTest::newRow("time-out too long")
+            << QStringList{"probe", m_project.path(), "--row", "modbus-read:1", "--timeout", "100001"};
+        QTest::newRow("two folders") << QStringList{"probe", m_project.path(), m_project.path(), "--row", "modbus-read:1"};
+    }
+
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", m_programDir.path()} + args);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith("tessiva-cli: probe takes one PROJECT_DIR"), qPrintable(run.err));
+    }
+
+    void notAFolder()
+    {
+        const testsupport::CliRun run = testsupport::runCli(
+            {"--program-dir", m_programDir.path(), "probe", m_project.filePath("nothing"), "--row", "modbus-read:1"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.endsWith(" is not a project folder\n"), qPrintable(run.err));
+    }
+
+private:
+    testsupport::CliRun probe(const QStringList &args) const
+    {
+        return testsupport::runCli(QStringList{"--program-dir", m_programDir.path(), "probe", m_project.path()} + args);
+    }
+
+    testsupport::ModbusTestServer m_server;
+    testsupport::RefusingPort m_refusing;
+    testsupport::SilentListener m_silent;
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_project;
+};
+
+QTEST_GUILESS_MAIN(TestCliProbe)
+#include "tst_cli_probe.moc"
