@@ -143,6 +143,13 @@ bool isListItem(ListItems items, QStringView text)
     return false;
 }
 
+bool isBitRequest(GridId grid, const QString &type)
+{
+    if (comparableEquals(type, QLatin1StringView("COIL STATUS")))
+        return true;
+    return grid == GridId::ModbusRead && comparableEquals(type, QLatin1StringView("INPUT STATUS"));
+}
+
 const RequestColumns &requestColumns(GridId id)
 {
     static constexpr RequestColumns read{-1, 7, 8, 9, 10, 11, 12, 13, 14, -1, 15};

@@ -73,6 +73,10 @@ struct RequestColumns {
 };
 const RequestColumns &requestColumns(GridId id);
 
+// Whether a request of a grid reads or writes bits (coils, inputs) rather
+// than registers: its Type in the shared comparison.
+bool isBitRequest(GridId grid, const QString &type);
+
 namespace object_column {
 inline constexpr int DataType = 0, EngUnit = 1, Position = 2, StartBit = 3, Length = 4, Mnemonic = 5;
 inline constexpr int Count = 6;

@@ -24,12 +24,6 @@ std::optional<BitRange> clamped(qint64 first, qint64 last)
     return BitRange{int(first), int(std::min<qint64>(last, Area_Bits - 1))};
 }
 
-bool isBitRequest(GridId grid, const QString &type)
-{
-    return comparableEquals(type, QLatin1StringView("COIL STATUS"))
-           || (grid == GridId::ModbusRead && comparableEquals(type, QLatin1StringView("INPUT STATUS")));
-}
-
 std::optional<BitRange> requestBits(GridId grid, const QStringList &cells)
 {
     const RequestColumns &more = requestColumns(grid);

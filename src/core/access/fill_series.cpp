@@ -15,10 +15,7 @@ bool isRequestGrid(const GridSchema &schema)
 int requestBytes(const GridSchema &schema, const QStringList &cells)
 {
     const int points = std::max(1, parseIntegerOr(cells[request_column::NPoint], 1));
-    const QString &type = cells[request_column::Type];
-    const bool bits = comparableEquals(type, QLatin1StringView("COIL STATUS"))
-                      || (schema.id == GridId::ModbusRead && comparableEquals(type, QLatin1StringView("INPUT STATUS")));
-    if (!bits)
+    if (!isBitRequest(schema.id, cells[request_column::Type]))
         return 2 * points;
     const int startBit = parseIntegerOr(cells[requestColumns(schema.id).startBit], 0);
     return (startBit + points - 1) / 8 + 1;

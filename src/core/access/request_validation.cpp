@@ -23,13 +23,6 @@ constexpr RequestMessages readMessages{511, 512, 513, 514, 515, 516, 517, 518, 5
 constexpr RequestMessages writeMessages{522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 1026, 1027, 2549,
                                         1968, 123, 0};
 
-bool isBitRequest(GridId grid, const QString &type)
-{
-    if (comparableEquals(type, QLatin1StringView("COIL STATUS")))
-        return true;
-    return grid == GridId::ModbusRead && comparableEquals(type, QLatin1StringView("INPUT STATUS"));
-}
-
 void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMark, FailureCollector &failures)
 {
     namespace col = request_column;
