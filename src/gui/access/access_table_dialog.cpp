@@ -1,7 +1,9 @@
 #include "gui/access/access_table_dialog.h"
 
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 
 #include "core/access/csv_table.h"
 #include "core/access/csv_titles.h"
@@ -91,6 +93,7 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     layout->addLayout(body, 1);
     // The grid grows with the window; the size the user gives it stays for the run.
     resize(clientSize);
+    new ScreenFit(this);
 
     connect(Btn_OK, &QPushButton::clicked, this, &AccessTableDialog::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -115,6 +118,7 @@ void AccessTableDialog::Set_Lang()
     m_editor->setTabText(1, m_catalogue[m_texts.writeTab]);
     m_editor->retranslate();
     showStatus();
+    fitCaptions(this);
 }
 
 void AccessTableDialog::FormShow()

@@ -1,8 +1,10 @@
 #include "gui/access/data_map_window.h"
 
 #include "gui/access/data_map_view.h"
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 
 #include "core/communication/par_gen_record.h"
 #include "core/shell/app_state.h"
@@ -132,6 +134,7 @@ TFDataMap::TFDataMap(const AppState &state, const TextCatalogue &catalogue, Dial
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
     resize(Client_Width, Client_Height);
+    new ScreenFit(this);
 
     connect(Btn_Zoom_In, &QPushButton::clicked, m_view, &DataMapView::zoomIn);
     connect(Btn_Zoom_Out, &QPushButton::clicked, m_view, &DataMapView::zoomOut);
@@ -169,6 +172,7 @@ void TFDataMap::Set_Lang()
         texts.gridNames[g] = m_catalogue[Grid_Names[g]];
     m_view->setTexts(texts);
     fillFindings();
+    fitCaptions(this);
 }
 
 void TFDataMap::FormShow()

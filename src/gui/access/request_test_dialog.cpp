@@ -1,6 +1,7 @@
 #include "gui/access/request_test_dialog.h"
 
 #include "gui/shell/common_look.h"
+#include "gui/shell/screen_fit.h"
 
 #include "core/probe/probe_decode.h"
 #include "core/shell/text_catalogue.h"
@@ -64,6 +65,7 @@ RequestTestDialog::RequestTestDialog(const TextCatalogue &catalogue, RequestTest
     layout->addWidget(M_Values, 1);
     layout->addLayout(buttons);
     resize(560, 320);
+    new ScreenFit(this);
 
     connect(Btn_Close, &QPushButton::clicked, this, &RequestTestDialog::reject);
     connect(Btn_Test_Again, &QPushButton::clicked, this, [this] {

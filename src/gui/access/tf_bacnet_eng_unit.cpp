@@ -1,6 +1,8 @@
 #include "gui/access/tf_bacnet_eng_unit.h"
 
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
+#include "gui/shell/screen_fit.h"
 
 #include "core/access/engineering_units.h"
 #include "core/shell/text_catalogue.h"
@@ -48,6 +50,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const TextCatalogue &catalogue, QWidget *pa
     setObjectName(QStringLiteral("TFBACnet_Eng_Unit"));
     applyCommonLook(this);
     setFixedSize(Client_Width, Client_Height);
+    new ScreenFit(this);
     CB_Select_Type->addItems(unitCategories());
     CB_Select_Type->setCurrentIndex(0);
     CB_Select_Unit->setMaxVisibleItems(16);
@@ -82,6 +85,7 @@ void TFBACnet_Eng_Unit::Set_Lang()
     m_unitLabel->setText(m_catalogue[Select_Unit]);
     Btn_Select_Eng_Unit->setText(m_catalogue[Select_Button]);
     E_Search_EU->setPlaceholderText(m_catalogue[Search_Hint]);
+    fitCaptions(this);
 }
 
 void TFBACnet_Eng_Unit::FormShow(const QString &cellText)

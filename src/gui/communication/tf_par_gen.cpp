@@ -5,8 +5,10 @@
 #include "core/communication/par_gen_file.h"
 #include "core/communication/par_gen_validation.h"
 #include "core/shell/app_state.h"
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/text_catalogue.h"
 
 #include <QCheckBox>
@@ -15,7 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -35,6 +38,7 @@ constexpr int Group_Bottom_Margin = 15;  // below a group's last control
 constexpr int Buttons_Gap = 13;
 constexpr int Buttons_Bottom = 41;      // from the buttons' top to the client bottom
 constexpr int Edit_Height = 21;
+constexpr int Label_Height = 16;
 constexpr int Check_Height = 17;
 constexpr int List_Width = 192;
 constexpr int Number_Width = 126;
@@ -51,12 +55,10 @@ int bottomOf(const QWidget *w)
     return w->y() + w->height();
 }
 
+// As wide as its text, in whatever language: see fitCaptions.
 QLabel *makeLabel(QWidget *parent, const QString &name, int x, int y)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->move(x, y);
-    return label;
+    return placeControl<QLabel>(parent, name, QRect(x, y, 0, Label_Height));
 }
 
 QLineEdit *makeEdit(QWidget *parent, const QString &name, int x, int y, int width)
@@ -115,12 +117,19 @@ ParGen::Octets octetsOf(const Row &edits)
 } // namespace
 
 TFParGen::TFParGen(AppState &state, const TextCatalogue &catalogue, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_state(state), m_catalogue(catalogue), m_dialogs(dialogs), m_header(new HeaderPanel(this))
+    : QDialog(parent), m_state(state), m_catalogue(catalogue), m_dialogs(dialogs), m_screenFit(new ScreenFit(this)),
+      m_scroll(new QScrollArea(this)), m_groups(new QWidget), m_header(new HeaderPanel(m_groups))
 {
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     applyCommonLook(this);
+    m_scroll->setObjectName(QStringLiteral("SB_Groups"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_groups->setObjectName(QStringLiteral("P_Groups"));
+    m_scroll->setWidget(m_groups);
     m_header->setGeometry(0, 0, Client_Width, Header_Height);
 
     createTypeGroup();
@@ -131,6 +140,10 @@ TFParGen::TFParGen(AppState &state, const TextCatalogue &catalogue, Dialogs &dia
 
     CB_BACnet_Type->setCurrentIndex(Bacnet_Type_Ip);
     CB_BACnet_Ser_Baud->setCurrentIndex(5);
+    for (QComboBox *list : m_groups->findChildren<QComboBox *>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
     for (Fold *fold : {&m_typeFold, &m_bacnetFold, &m_serialFold, &m_modbusFold})
         fold->box->hide();
     watchChanges();
@@ -141,7 +154,7 @@ TFParGen::TFParGen(AppState &state, const TextCatalogue &catalogue, Dialogs &dia
 TFParGen::Fold &TFParGen::addFold(Fold &fold, const char *name)
 {
     const QString groupName = QString::fromLatin1(name);
-    fold.box = new QGroupBox(this);
+    fold.box = new QGroupBox(m_groups);
     fold.box->setObjectName(groupName);
     fold.box->setGeometry(Group_Left, 0, Group_Width, Collapsed_Height);
 
@@ -174,8 +187,11 @@ TFParGen::OctetRow TFParGen::addOctetRow(QWidget *group, const QString &namePref
         row[i]->setObjectName(namePrefix + QString::number(i + 1));
         row[i]->setGeometry(Octet_Lefts[i], top, Octet_Width, Edit_Height);
         if (i > 0) {
-            QLabel *dot = makeLabel(group, QStringLiteral("L_%1_Dot%2").arg(namePrefix.mid(2)).arg(i),
-                                    Octet_Lefts[i] - 5, top + 4);
+            // The point fills the gap between two octets.
+            const int gap = Octet_Lefts[i] - Octet_Lefts[i - 1] - Octet_Width;
+            auto *dot = placeControl<QLabel>(group, QStringLiteral("L_%1_Dot%2").arg(namePrefix.mid(2)).arg(i),
+                                             QRect(Octet_Lefts[i] - gap, top, gap, Edit_Height));
+            dot->setAlignment(Qt::AlignCenter);
             dot->setText(QStringLiteral("."));
         }
     }
@@ -288,12 +304,10 @@ void TFParGen::createButtons()
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    for (QPushButton *button : {Btn_OK, Btn_Cancel}) {
-        button->resize(112, 28);
-        // Enter in an edit must not confirm the dialog.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    Btn_OK->setGeometry(74, 0, 112, 28);
+    Btn_Cancel->setGeometry(192, 0, 112, 28);
+    // Enter acts as OK: the form holds no control that needs the key itself.
+    Btn_OK->setDefault(true);
     m_captions << Caption{Btn_OK, 125} << Caption{Btn_Cancel, 126};
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
@@ -325,14 +339,10 @@ void TFParGen::Set_Lang()
             group->setTitle(text);
         } else if (auto *tool = qobject_cast<QToolButton *>(c.widget)) {
             tool->setToolTip(text);
-        } else if (auto *box = qobject_cast<QCheckBox *>(c.widget)) {
-            box->setText(text);
-            box->resize(std::max(box->sizeHint().width(), Name_Width), Check_Height);
         } else if (auto *button = qobject_cast<QAbstractButton *>(c.widget)) {
             button->setText(text);
         } else if (auto *label = qobject_cast<QLabel *>(c.widget)) {
             label->setText(text);
-            label->adjustSize();
         }
     }
     m_bacnetFold.box->setTitle(m_catalogue[CB_BACnet_Type->currentIndex() == Bacnet_Type_Ip ? 128 : 127]);
@@ -350,6 +360,7 @@ void TFParGen::Set_Lang()
     };
     for (const auto &[edit, entry] : ranges)
         edit->setToolTip(m_catalogue[entry]);
+    fitCaptions(this);
 }
 
 void TFParGen::setFoldExpanded(Fold &fold, bool expanded)
@@ -397,10 +408,28 @@ void TFParGen::RePosition_Objects()
     const int modbusBottom =
         place(m_modbusFold, bacnetBottom + Group_Gap, bottomOf(E_CD_Modbus_TCP_Master) + Group_Bottom_Margin);
 
-    const int buttonsTop = modbusBottom + Buttons_Gap;
-    Btn_OK->move(74, buttonsTop);
-    Btn_Cancel->move(192, buttonsTop);
-    setFixedSize(Client_Width, buttonsTop + Buttons_Bottom);
+    const int groupsHeight = modbusBottom + Buttons_Gap;
+    m_groups->resize(Client_Width, groupsHeight);
+    QSize wanted(Client_Width, groupsHeight + Buttons_Bottom);
+    // Where the screen is too low for the groups they scroll, with the scroll bar beside them.
+    if (m_screenFit->fittedSize(wanted).height() < wanted.height())
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll->verticalScrollBar());
+    m_screenFit->setWantedSize(wanted);
+    placeScrollAndButtons();
+}
+
+void TFParGen::placeScrollAndButtons()
+{
+    const int buttonsTop = height() - Buttons_Bottom;
+    m_scroll->setGeometry(0, 0, width(), buttonsTop);
+    for (QPushButton *button : {Btn_OK, Btn_Cancel})
+        button->move(button->x(), buttonsTop);
+}
+
+void TFParGen::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeScrollAndButtons();
 }
 
 void TFParGen::showValues(const ParGen &p)
@@ -549,6 +578,7 @@ void TFParGen::focusField(int entry)
     }
     if (!field->isVisible())
         return;
+    m_scroll->ensureWidgetVisible(field);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }
@@ -560,21 +590,24 @@ void TFParGen::Btn_CancelClick()
     reject();
 }
 
-bool TFParGen::event(QEvent *event)
+bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 {
-    // A window taller than the screen must keep its caption reachable.
-    if (event->type() == QEvent::WindowActivate && y() < 0)
-        move(x(), 0);
-    return QDialog::event(event);
+    // The wheel scrolls the groups; a list the pointer passes over keeps its
+    // value, which would otherwise change unnoticed. A list with the focus takes it.
+    if (event->type() == QEvent::Wheel && !static_cast<QWidget *>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFParGen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        if (const QScreen *s = screen())
-            move(s->availableGeometry().center() - frameGeometry().center() + pos());
-    }
+    // The window's frame is known now: the screen may hold more, or less, of
+    // the groups than the estimate said.
+    if (!event->spontaneous())
+        RePosition_Objects();
 }
 
 void TFParGen::keyPressEvent(QKeyEvent *event)

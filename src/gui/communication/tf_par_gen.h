@@ -18,7 +18,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
+class ScreenFit;
 
 // The Set Communication dialog: edits ParGen.xml of the open configuration.
 // Created once for the run and reused; each opening reloads the file, only
@@ -43,8 +45,9 @@ public:
     ParGen values() const;
 
 protected:
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -74,6 +77,8 @@ private:
     void showValues(const ParGen &p);
     void setFoldExpanded(Fold &fold, bool expanded);
     void RePosition_Objects();
+    // The groups scroll above OK and Cancel in whatever height the screen gives.
+    void placeScrollAndButtons();
     void Btn_OKClick();
     // The edit a validation message is about (by its catalogue entry), and
     // putting the cursor there after the message.
@@ -88,6 +93,9 @@ private:
     bool Is_Change = false;
     QList<Caption> m_captions;
 
+    ScreenFit *m_screenFit;
+    QScrollArea *m_scroll;
+    QWidget *m_groups;  // what scrolls: the header and the groups
     HeaderPanel *m_header;
     Fold m_typeFold;
     Fold m_bacnetFold;

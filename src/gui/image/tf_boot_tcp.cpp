@@ -5,9 +5,11 @@
 
 #include "core/image/update_job.h"
 #include "core/shell/app_state.h"
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/octet_edit.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/product.h"
 #include "core/shell/text_catalogue.h"
 
@@ -74,6 +76,7 @@ TFBootTCP::TFBootTCP(AppState &state, const TextCatalogue &catalogue, Dialogs &d
                    | Qt::WindowCloseButtonHint);
     applyCommonLook(this);
     setFixedSize(Client_Width, Client_Height);
+    new ScreenFit(this);
     m_header->setGeometry(0, 0, Client_Width, Header_Height);
     P_Buttons->setObjectName(QStringLiteral("P_Buttons"));
     P_Buttons->setGeometry(0, Client_Height - Button_Panel_Height, Client_Width, Button_Panel_Height);
@@ -145,6 +148,7 @@ void TFBootTCP::Set_Lang()
     CB_Read_Conf->setText(m_catalogue[67]);
     Btn_Update->setText(m_catalogue[68]);
     showPingResult(m_pingEntry);
+    fitCaptions(this);
 }
 
 void TFBootTCP::FormShow()

@@ -3,6 +3,7 @@
 #include "gui/shell/clickable_label.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/product.h"
 
 #include <QLabel>
@@ -48,6 +49,7 @@ TFAbout::TFAbout(Dialogs &dialogs, const QString &webBaseUrl, QWidget *parent)
     setObjectName(QStringLiteral("TFAbout"));
     applyCommonLook(this);
     setFixedSize(406, 148);
+    new ScreenFit(this);
     setWindowTitle(QStringLiteral("About..."));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

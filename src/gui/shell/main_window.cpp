@@ -11,11 +11,13 @@
 #include "core/image/bank_images.h"
 #include "core/image/pinger.h"
 #include "gui/image/tf_boot_tcp.h"
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/clickable_label.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/new_project_dialog.h"
 #include "gui/shell/open_conf_dialog.h"
+#include "gui/shell/screen_fit.h"
 #include "gui/shell/soft_options_dialog.h"
 #include "core/shell/product.h"
 #include "core/shell/release_check.h"
@@ -30,10 +32,13 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Step_Button_Width = 170;
 constexpr int Step_Button_Height = 36;
+const QRect Notice_Line(208, 19, 300, 18);  // between the product code and the icon buttons
 
 void greyBold(QLabel *label, int pixelSize = 0)
 {
@@ -58,6 +63,7 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
     setObjectName(QStringLiteral("TFTessivoreFirmWare"));
     applyCommonLook(this);
     placeControls();
+    new ScreenFit(this);
 
     // Folders, settings and the remembered configuration come first: every
     // dialog created below reads them.
@@ -125,7 +131,7 @@ void TFTessivoreFirmWare::placeControls()
     for (QPushButton *b : {info, options, close})
         b->setIconSize(QSize(32, 32));
 
-    m_updateNotice = placeControl<QLabel>(this, QStringLiteral("LL_Update"), QRect(208, 19, 300, 18));
+    m_updateNotice = placeControl<QLabel>(this, QStringLiteral("LL_Update"), Notice_Line);
     m_updateNotice->setTextFormat(Qt::RichText);
     m_updateNotice->hide();
     connect(m_updateNotice, &QLabel::linkActivated, this, [this](const QString &url) { m_dialogs.openUrl(url); });
@@ -139,8 +145,8 @@ void TFTessivoreFirmWare::placeControls()
     frame->setObjectName(QStringLiteral("Shape2"));
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(80, 70, 348, 36);
-    m_nameConf = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf"), QRect(87, 75, 336, 14));
-    m_nameConfL2 = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf_L2"), QRect(87, 88, 336, 14));
+    m_nameConf = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf"), QRect(87, 75, 336, 13));
+    m_nameConfL2 = placeControl<QLabel>(this, QStringLiteral("L_Name_Conf_L2"), QRect(87, 88, 336, 13));
     m_nameConfL2->setFont(bold);
 
     const int rows[5] = {112, 156, 200, 244, 288};
@@ -170,8 +176,8 @@ void TFTessivoreFirmWare::placeControls()
         b->setIcon(style()->standardIcon(s.glyph));
         b->setIconSize(QSize(20, 20));
         b->setStyleSheet(QStringLiteral(
-            "QPushButton { text-align: left; padding-left: 8px; border: 1px solid #cfcab4; border-radius: 3px;"
-            " background: #fffef7; }"
+            "QPushButton { text-align: left; padding-left: 8px; padding-right: 8px; border: 1px solid #cfcab4;"
+            " border-radius: 3px; background: #fffef7; }"
             "QPushButton:hover { background: #fff2a8; border-color: #d9b800; }"
             "QPushButton:focus { border-color: #5aa9e6; }"
             "QPushButton:pressed { background: #b9e1fa; }"));
@@ -188,10 +194,15 @@ void TFTessivoreFirmWare::placeControls()
             [this] { m_dialogs.openUrl(product::productPageUrl(m_webBaseUrl)); });
     m_web = web;
 
+    // Filled, not drawn as a line: a one-pixel line falls between the
+    // device pixels at 125 or 150 % and vanishes; a filled pixel row covers one.
     auto *rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("Shape1"));
-    rule->setFrameShape(QFrame::HLine);
     rule->setGeometry(10, 288 + 51, 674, 1);
+    QPalette ruleColour = rule->palette();
+    ruleColour.setColor(QPalette::Window, QColor(128, 128, 128));
+    rule->setPalette(ruleColour);
+    rule->setAutoFillBackground(true);
 
     setFixedSize(694, 288 + 152);
 }
@@ -212,6 +223,7 @@ void TFTessivoreFirmWare::Set_Lang()
     m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[1277]);
     m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[2580]);
     m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
+    fitCaptions(this);
 }
 
 void TFTessivoreFirmWare::Change_Language()
@@ -250,8 +262,19 @@ void TFTessivoreFirmWare::updateReleaseTimer()
 
 void TFTessivoreFirmWare::showReleaseNotice(bool newerRelease)
 {
-    if (newerRelease)
+    if (newerRelease) {
         m_updateNotice->setText(releaseLink(m_webBaseUrl, m_catalogue[19]));
+        // The icon buttons leave the notice no more width: a longer
+        // translation wraps, its lines raised to end where the one line ends.
+        m_updateNotice->setWordWrap(false);
+        m_updateNotice->setGeometry(Notice_Line);
+        if (m_updateNotice->sizeHint().width() > Notice_Line.width()) {
+            m_updateNotice->setWordWrap(true);
+            const int height = m_updateNotice->heightForWidth(Notice_Line.width());
+            m_updateNotice->setGeometry(Notice_Line.left(), std::max(0, Notice_Line.bottom() + 1 - height),
+                                        Notice_Line.width(), height);
+        }
+    }
     m_updateNotice->setVisible(newerRelease);
 }
 

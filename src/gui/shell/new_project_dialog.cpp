@@ -1,7 +1,9 @@
 #include "gui/shell/new_project_dialog.h"
 
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/app_state.h"
 #include "core/shell/configurations.h"
 #include "core/shell/text_catalogue.h"
@@ -16,6 +18,7 @@ TFNew_Project::TFNew_Project(AppState &state, const TextCatalogue &catalogue, Di
     setObjectName(QStringLiteral("TFNew_Project"));
     applyCommonLook(this);
     setFixedSize(331, 162);
+    new ScreenFit(this);
 
     m_header = new HeaderPanel(this);
     m_header->setGeometry(0, 0, 331, 62);
@@ -39,6 +42,7 @@ void TFNew_Project::Set_Lang()
     m_label->setText(m_catalogue[27]);
     m_ok->setText(m_catalogue[28]);
     m_cancel->setText(m_catalogue[29]);
+    fitCaptions(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

@@ -1,6 +1,8 @@
 #include "gui/shell/open_conf_dialog.h"
 
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/app_state.h"
 #include "core/shell/configurations.h"
 #include "core/shell/text_catalogue.h"
@@ -17,6 +19,7 @@ TFOpenConf::TFOpenConf(const AppState &state, const TextCatalogue &catalogue, QW
     setObjectName(QStringLiteral("TFOpenConf"));
     applyCommonLook(this);
     resize(377, 351);
+    new ScreenFit(this);
 
     m_header = new HeaderPanel(this);
     m_label = new QLabel(this);
@@ -62,6 +65,7 @@ void TFOpenConf::Set_Lang()
     m_label->setText(m_catalogue[35]);
     m_ok->setText(m_catalogue[36]);
     m_cancel->setText(m_catalogue[37]);
+    fitCaptions(this);
 }
 
 void TFOpenConf::Load_Existing_Configuration()

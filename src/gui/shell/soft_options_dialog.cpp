@@ -1,8 +1,10 @@
 #include "gui/shell/soft_options_dialog.h"
 
+#include "gui/shell/caption_fit.h"
 #include "gui/shell/clickable_label.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/screen_fit.h"
 #include "core/shell/app_state.h"
 #include "core/shell/language_list.h"
 #include "core/shell/release_check.h"
@@ -22,6 +24,7 @@ TFSoftOptions::TFSoftOptions(AppState &state, TextCatalogue &catalogue, Dialogs 
     setObjectName(QStringLiteral("TFSoftOptions"));
     applyCommonLook(this);
     setFixedSize(509, 373);
+    new ScreenFit(this);
 
     m_header = new HeaderPanel(this);
     m_header->setGeometry(0, 0, 509, 62);
@@ -107,6 +110,7 @@ void TFSoftOptions::Set_Lang()
     // The open page keeps showing where it is.
     if (!m_languageInUse.isEmpty())
         Update_Lang_Page(m_showPage);
+    fitCaptions(this);
 }
 
 void TFSoftOptions::showEvent(QShowEvent *event)

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <tuple>
@@ -239,17 +240,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.state.fileParGen));
     }
 
-    void enterConfirmsNothing()
+    // Enter acts as OK wherever the focus is: the values are checked first.
+    void enterActsAsOk_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("Return in an edit") << "E_BACnet_Dev_Ide" << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter in an octet") << "E_IP1" << int(Qt::Key_Enter) << true;
+        QTest::newRow("Return on the closed type list") << "CB_BACnet_Type" << int(Qt::Key_Return) << true;
+        QTest::newRow("Return on a check box") << "CB_EN_GAT" << int(Qt::Key_Return) << true;
+        QTest::newRow("Return with a wrong value") << "E_BACnet_Dev_Ide" << int(Qt::Key_Return) << false;
+    }
+    void enterActsAsOk()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, valid);
         Fixture f;
         QVERIFY(f.open());
-        QWidget *edit = f.child("E_BACnet_Dev_Ide");
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(f.form->isVisible());
-        QVERIFY(f.dialogs.errors.isEmpty());
-        QVERIFY(!QFileInfo::exists(f.state.fileParGen));
+        if (!valid)
+            f.setText("E_IP2", "");
+        QWidget *w = f.child(control);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(f.form->isVisible(), !valid);
+        QCOMPARE(QFileInfo::exists(f.state.fileParGen), valid);
+        QCOMPARE(f.dialogs.errors.size(), valid ? 0 : 1);
+        if (valid)
+            QCOMPARE(f.form->result(), int(QDialog::Accepted));
     }
 
     void collapsedGroupStaysCollapsed()
@@ -556,6 +575,31 @@ private slots:
         QCOMPARE(f.child<QGroupBox>("GB_BACnet")->title(), QStringLiteral(" Aggiornamento Ethernet "));
         QCOMPARE(f.child("Btn_GB_Modbus_TCP_Master_Collapse")->toolTip(), QStringLiteral("Comprimi"));
         QCOMPARE(f.child("Btn_GB_Modbus_TCP_Master_Expande")->toolTip(), QStringLiteral("Expand"));
+    }
+
+    // Where the groups scroll, the wheel over a list belongs to the form
+    // unless the list has the focus: a value must not change unnoticed.
+    void wheelChangesOnlyTheListWithTheFocus()
+    {
+        Fixture f;
+        QVERIFY(f.open());
+        f.setType(Bacnet_Type_Mstp);
+        auto *baud = f.child<QComboBox>("CB_BACnet_Ser_Baud");
+        const int before = baud->currentIndex();
+        const auto turnWheel = [baud] {
+            const QPointF at = baud->rect().center();
+            QWheelEvent wheel(at, baud->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(baud, &wheel);
+        };
+        f.child("E_BACnet_Ser_ID")->setFocus();
+        turnWheel();
+        QCOMPARE(baud->currentIndex(), before);
+        QVERIFY(!baud->hasFocus());
+
+        baud->setFocus();
+        turnWheel();
+        QCOMPARE(baud->currentIndex(), before + 1);
     }
 
     void activationBringsTheCaptionOnScreen()
