@@ -292,7 +292,7 @@ QList<QWidget *> TestFormFit::formsWithTexts() const
 {
     QList<QWidget *> forms{m_window.get()};
     for (const char *name : {"new configuration", "open configuration", "options", "Set Communication",
-                             "Set Modbus Access", "Set BACnet Access", "unit picker", "data map", "update"})
+                             "Set Modbus Access", "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused"})
         forms.append(form(QString::fromLatin1(name)));
     return forms;
 }
@@ -369,6 +369,14 @@ QWidget *TestFormFit::open(const QString &name)
     } else if (auto *update = qobject_cast<TFBootTCP *>(dialog)) {
         update->FormShow();
         update->show();
+        // The longest result the check shows, for an address it refuses without sending.
+        if (name.endsWith(u"ping refused")) {
+            update->findChild<QLineEdit *>(QStringLiteral("E_IP1"))->setText(QStringLiteral("300"));
+            update->findChild<QPushButton *>(QStringLiteral("Btn_Ping"))->click();
+            const QLabel *result = update->findChild<QLabel *>(QStringLiteral("LPing"));
+            if (!QTest::qWaitFor([result] { return !result->text().isEmpty(); }, 10000))
+                return nullptr;
+        }
     } else if (auto *options = qobject_cast<TFSoftOptions *>(dialog); options && name.endsWith(u"release check")) {
         options->show();
         options->Btn_Check_UpdateClick();
@@ -389,7 +397,7 @@ void TestFormFit::formsFitTheirScreenAndTheirTexts_data()
         for (const char *form : {"main window", "main window, release notice", "new configuration",
                                  "open configuration", "about", "options", "options, release check",
                                  "Set Communication, BACnet/IP", "Set Communication, MS/TP", "Set Modbus Access",
-                                 "Set BACnet Access", "unit picker", "data map", "update"})
+                                 "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused"})
             QTest::addRow("%s, %s", form, language) << QString::fromLatin1(form) << QString::fromLatin1(language);
     }
 }
