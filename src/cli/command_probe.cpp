@@ -74,10 +74,15 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io)
     const TableLoad load = loadRequestTables(project.fileModbusAccess);
     if (const Status incomplete = load.incompleteness())
         return refuse(io, incomplete->englishText());
-    const Result<int> projectTimeout = timeout ? Result<int>(*timeout) : probeTimeoutOf(project.fileParGen);
-    if (!projectTimeout)
-        return refuse(io, projectTimeout.error().englishText());
-    const Result<ProbePlan> plan = probePlan(load.tables, *row, *projectTimeout, Decimal_Separator());
+    // The option wins over the project's time-out; the file is read only without it.
+    int timeoutMs = timeout.value_or(0);
+    if (!timeout) {
+        const Result<int> projectTimeout = probeTimeoutOf(project.fileParGen);
+        if (!projectTimeout)
+            return refuse(io, projectTimeout.error().englishText());
+        timeoutMs = *projectTimeout;
+    }
+    const Result<ProbePlan> plan = probePlan(load.tables, *row, timeoutMs, Decimal_Separator());
     if (!plan)
         return refuse(io, plan.error().englishText());
 
