@@ -60,8 +60,10 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io)
     const bool optionsOk = takeOption(words, QStringLiteral("--row"), rowText)
                            && takeOption(words, QStringLiteral("--timeout"), timeoutText);
     const std::optional<TableRow> row = rowText ? rowNamed(*rowText) : std::nullopt;
-    const std::optional<int> timeout = timeoutText ? parseInteger(*timeoutText) : std::nullopt;
-    if (!optionsOk || words.size() != 1 || !row || (timeoutText && (!timeout || *timeout < 1 || *timeout > Max_Probe_Timeout_Ms))) {
+    // 0 when the option is not given: the project's time-out then applies.
+    const int timeoutOption = timeoutText ? parseIntegerOr(*timeoutText, -1) : 0;
+    if (!optionsOk || words.size() != 1 || !row
+        || (timeoutText && (timeoutOption < 1 || timeoutOption > Max_Probe_Timeout_Ms))) {
         io.err << "tessiva-cli: " << Usage << '\n';
         return ExitUsage;
     }
@@ -75,8 +77,8 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io)
     if (const Status incomplete = load.incompleteness())
         return refuse(io, incomplete->englishText());
     // The option wins over the project's time-out; the file is read only without it.
-    int timeoutMs = timeout.value_or(0);
-    if (!timeout) {
+    int timeoutMs = timeoutOption;
+    if (timeoutMs == 0) {
         const Result<int> projectTimeout = probeTimeoutOf(project.fileParGen);
         if (!projectTimeout)
             return refuse(io, projectTimeout.error().englishText());
