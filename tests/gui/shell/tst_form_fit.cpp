@@ -5,7 +5,10 @@
 // inside the screen; switching back to English gives the English layout
 // again, and the rule under the steps shows at every scale.
 
+#include "gui/access/access_tables_editor.h"
+#include "gui/access/access_table_view.h"
 #include "gui/access/data_map_window.h"
+#include "gui/access/request_test_dialog.h"
 #include "gui/access/tf_bacnet_eng_unit.h"
 #include "gui/access/tf_bacnet_set_access.h"
 #include "gui/access/tf_set_access_tcp.h"
@@ -17,6 +20,8 @@
 #include "gui/shell/open_conf_dialog.h"
 #include "gui/shell/soft_options_dialog.h"
 #include "canned_http_server.h"
+#include "core/access/access_tables.h"
+#include "core/probe/modbus_reader.h"
 #include "core/shell/release_check.h"
 #include "recording_dialogs.h"
 #include "test_support.h"
@@ -48,6 +53,13 @@
 #include <memory>
 
 namespace {
+
+// A slave that answers at once with a float pair: the test window's longest lines.
+class AnsweringReader : public ModbusReader {
+public:
+    ProbeAnswer read(const ProbeRequest &) override { return ProbeAnswer::ofRegisters({0x41C8, 0x0000, 0xFFFE}); }
+    void cancel() override {}
+};
 
 QString nameOf(const QWidget *w)
 {
@@ -284,6 +296,10 @@ void TestFormFit::initTestCase()
     QVERIFY(m_web.listen());
     m_window = std::make_unique<TFTessivoreFirmWare>(m_dir.path(), m_dialogs, m_web.baseUrl());
     QVERIFY(m_window->state().hasProject());
+    AccessTables requests = blankRequestTables();
+    requests.read().rows[0] = QStringList{"192.168.100.200", "502", "247", "Holding Register", "40000", "3", "1000", "3",
+                                          "0", "", "Y", "Big", "0,5", "Y", "Y", "Flow"};
+    testsupport::writeFile(m_window->state().fileModbusAccess, serializeAccessTables(requests));
     for (const QWidget *f : formsWithTexts())
         m_createdInEnglish.append(geometryOf(f));
 }
@@ -292,7 +308,7 @@ QList<QWidget *> TestFormFit::formsWithTexts() const
 {
     QList<QWidget *> forms{m_window.get()};
     for (const char *name : {"new configuration", "open configuration", "options", "Set Communication",
-                             "Set Modbus Access", "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused"})
+                             "Set Modbus Access", "Set BACnet Access", "unit picker", "data map", "update"})
         forms.append(form(QString::fromLatin1(name)));
     return forms;
 }
@@ -360,6 +376,16 @@ QWidget *TestFormFit::open(const QString &name)
     } else if (auto *tables = qobject_cast<AccessTableDialog *>(dialog)) {
         tables->FormShow();
         tables->show();
+        // The test of the first request, answered at once.
+        if (auto *requests = qobject_cast<TFSetAccessTCP *>(tables); requests && name.endsWith(u"request test")) {
+            requests->setReaderFactory([] { return std::make_unique<AnsweringReader>(); });
+            requests->editor()->view(0)->setCurrentIndex(requests->editor()->model(0)->index(0, 1));
+            requests->Btn_TestClick();
+            RequestTestDialog *test = requests->testDialog();
+            if (!test || !QTest::qWaitFor([test] { return !test->isTesting(); }, 10000))
+                return nullptr;
+            return test;
+        }
     } else if (auto *units = qobject_cast<TFBACnet_Eng_Unit *>(dialog)) {
         units->FormShow(QStringLiteral("62"));
         units->show();
@@ -397,6 +423,7 @@ void TestFormFit::formsFitTheirScreenAndTheirTexts_data()
         for (const char *form : {"main window", "main window, release notice", "new configuration",
                                  "open configuration", "about", "options", "options, release check",
                                  "Set Communication, BACnet/IP", "Set Communication, MS/TP", "Set Modbus Access",
+                                 "Set Modbus Access, request test",
                                  "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused"})
             QTest::addRow("%s, %s", form, language) << QString::fromLatin1(form) << QString::fromLatin1(language);
     }
@@ -414,6 +441,8 @@ void TestFormFit::formsFitTheirScreenAndTheirTexts()
     QCoreApplication::processEvents();
     const QStringList problems = fitProblems(shown);
     shown->hide();
+    if (qobject_cast<RequestTestDialog *>(shown))
+        shown->parentWidget()->hide();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
