@@ -28,6 +28,7 @@ test: build
 bench: build
 	$(BUILD_DIR)/bin/bench_image
 	$(BUILD_DIR)/bin/bench_access
+	$(BUILD_DIR)/bin/bench_forms
 
 tidy: build
 	find src/core -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
