@@ -251,8 +251,8 @@ Status TableLoad::incompleteness() const
     const int gridRows = tables.read().rowCount();
     // "%1: %2 rows stand beyond the %3 rows of its tables and were left out; %4 would save the file without them. …"
     return Error{CatalogueMessage::filled(1524, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(tables.file))),
-                                                 CatalogueMessage::literal(QString::number(totalRowsLeftOut())),
-                                                 CatalogueMessage::literal(QString::number(gridRows)),
+                                                 CatalogueMessage::number(totalRowsLeftOut()),
+                                                 CatalogueMessage::number(gridRows),
                                                  CatalogueMessage::entry(accessEditorEntry(tables.file))})};
 }
 
@@ -362,8 +362,8 @@ Error objectsDoNotFit(int objectCount, bool longObjectNames)
     // same "… object slots with object names of 32 characters; …"
     return Error{CatalogueMessage::filled(
         longObjectNames ? 1531 : 1530, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
-                                        CatalogueMessage::literal(QString::number(objectCount)),
-                                        CatalogueMessage::literal(QString::number(deviceObjectSlots(longObjectNames))),
+                                        CatalogueMessage::number(objectCount),
+                                        CatalogueMessage::number(deviceObjectSlots(longObjectNames)),
                                         CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
 }
 
@@ -377,7 +377,7 @@ Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const Cat
     // "%1, %2 row %3: %4; correct row %3 of %5 in %6."
     return Error{CatalogueMessage::filled(1520, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
                                                  CatalogueMessage::literal(QString::fromLatin1(schema.section)),
-                                                 CatalogueMessage::literal(QString::number(row.value)), problem,
+                                                 CatalogueMessage::number(row.value), problem,
                                                  CatalogueMessage::entry(schema.titleEntry),
                                                  CatalogueMessage::entry(accessEditorEntry(file))})};
 }

@@ -125,7 +125,7 @@ Result<QList<CsvLine>> splitCsv(const QString &text, QChar separator)
     }
     if (inQuotes)
         // "line %1: a quoted field is not closed"
-        return Error{CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(current.number)),
+        return Error{CatalogueMessage::filled(1541, {CatalogueMessage::number(current.number),
                                                      CatalogueMessage::entry(1555)})};
     if (!field.isEmpty() || !current.fields.isEmpty())
         endLine();
@@ -150,10 +150,10 @@ QString CsvProblem::text(const TextCatalogue &catalogue) const
     if (line == 0)
         return what;
     if (column == 0)  // "line %1: %2"
-        return CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(line)), message}).text(catalogue);
+        return CatalogueMessage::filled(1541, {CatalogueMessage::number(line), message}).text(catalogue);
     // "line %1, column %2: %3"
-    return CatalogueMessage::filled(1562, {CatalogueMessage::literal(QString::number(line)),
-                                           CatalogueMessage::literal(QString::number(column)), message})
+    return CatalogueMessage::filled(1562, {CatalogueMessage::number(line),
+                                           CatalogueMessage::number(column), message})
         .text(catalogue);
 }
 

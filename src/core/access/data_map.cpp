@@ -129,15 +129,11 @@ CatalogueMessage title(GridId grid)
     return CatalogueMessage::entry(gridSchema(grid).titleEntry);
 }
 
-CatalogueMessage number(int value)
-{
-    return CatalogueMessage::literal(QString::number(value));
-}
-
 // "%1 rows %2 and %3"
 CatalogueMessage rowsText(GridId grid, int a, int b)
 {
-    return CatalogueMessage::filled(1577, {title(grid), number(std::min(a, b) + 1), number(std::max(a, b) + 1)});
+    return CatalogueMessage::filled(1577, {title(grid), CatalogueMessage::number(std::min(a, b) + 1),
+                                           CatalogueMessage::number(std::max(a, b) + 1)});
 }
 
 // The first run of bits of a range that the cover leaves empty.
@@ -196,7 +192,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
         // "%1 row %2: %3 filled by no %4 object; the request sends zeros there"
         const CatalogueMessage text = CatalogueMessage::filled(
             input ? 1578 : 1579,
-            {title(grid), number(p.row + 1), whereText(*gap), title(input ? requestGrid : objectGrid)});
+            {title(grid), CatalogueMessage::number(p.row + 1), whereText(*gap),
+             title(input ? requestGrid : objectGrid)});
         findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled,
                          {TableRow{grid, GridRow{p.row + 1}}}, gap->first, text});
     }
@@ -230,7 +227,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                               TableRow{requestGrid, GridRow{over[1] + 1}}},
                              o.bits.first,
                              // "%1 row %2 lies over %3; its value comes from two requests"
-                             CatalogueMessage::filled(1345, {title(objectGrid), number(o.row + 1),
+                             CatalogueMessage::filled(1345, {title(objectGrid), CatalogueMessage::number(o.row + 1),
                                                              rowsText(requestGrid, over[0], over[1])})});
         }
     }
@@ -249,9 +246,9 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},
                              q.bits.first,
                              // "%1 row %2 has Length %3 but lies over %4 row %5, which converts values to 4-byte floats"
-                             CatalogueMessage::filled(1346, {title(objectGrid), number(objectRow + 1),
+                             CatalogueMessage::filled(1346, {title(objectGrid), CatalogueMessage::number(objectRow + 1),
                                                              CatalogueMessage::literal(cells[object_column::Length]),
-                                                             title(requestGrid), number(q.row + 1)})});
+                                                             title(requestGrid), CatalogueMessage::number(q.row + 1)})});
         }
     }
 }

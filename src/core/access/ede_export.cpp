@@ -73,7 +73,7 @@ Result<ExportSettings> readExportSettings(const QString &path)
             value ? 1529 : 1528, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
                                   CatalogueMessage::literal(QString::fromLatin1(elementName(element))),
                                   CatalogueMessage::literal(settings.deviceInstance),
-                                  CatalogueMessage::literal(QString::number(Max_Device_Instance)),
+                                  CatalogueMessage::number(Max_Device_Instance),
                                   CatalogueMessage::entry(Set_Communication_Entry)})};
     }
     return settings;

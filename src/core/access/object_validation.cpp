@@ -181,9 +181,9 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                 // "[%1] row %2: the name "%3" is longer than %4 characters; the device keeps "%5""
                 warnings.append({NameWarning::TooLong, schema.id, place.row,
                                  CatalogueMessage::filled(1568, {CatalogueMessage::entry(schema.titleEntry),
-                                                                 CatalogueMessage::literal(QString::number(place.row.value)),
+                                                                 CatalogueMessage::number(place.row.value),
                                                                  CatalogueMessage::literal(name),
-                                                                 CatalogueMessage::literal(QString::number(nameLimit)),
+                                                                 CatalogueMessage::number(nameLimit),
                                                                  CatalogueMessage::literal(kept)}),
                                  {place}});
             }
@@ -194,7 +194,7 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                 // "[%1] row %2: the name "%3" has characters beyond Latin-1; the device shows "%4""
                 warnings.append({NameWarning::BeyondLatin1, schema.id, place.row,
                                  CatalogueMessage::filled(1569, {CatalogueMessage::entry(schema.titleEntry),
-                                                                 CatalogueMessage::literal(QString::number(place.row.value)),
+                                                                 CatalogueMessage::number(place.row.value),
                                                                  CatalogueMessage::literal(kept), CatalogueMessage::literal(shown)}),
                                  {place}});
             }
@@ -215,7 +215,7 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                 where.append(QStringLiteral(", "));
             // "%1 row %2"
             where.append(CatalogueMessage::filled(1570, {CatalogueMessage::entry(gridSchema(p.grid).titleEntry),
-                                                         CatalogueMessage::literal(QString::number(p.row.value))}));
+                                                         CatalogueMessage::number(p.row.value)}));
         }
         // "the object name "%1" repeats: %2"
         warnings.append({NameWarning::Repeated, places.front().grid, places.front().row,

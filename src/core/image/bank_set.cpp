@@ -46,7 +46,7 @@ bool isSha256Hex(QByteArrayView text)
 Error damagedManifest(int line, int what)
 {
     // "line %1: %2"
-    return Error{CatalogueMessage::filled(1541, {CatalogueMessage::literal(QString::number(line)), CatalogueMessage::entry(what)})};
+    return Error{CatalogueMessage::filled(1541, {CatalogueMessage::number(line), CatalogueMessage::entry(what)})};
 }
 
 QStringList setMembers()

@@ -89,7 +89,7 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
                     // "%1: the object names need more than the device's %2 bytes; shorten names in %3."
                     return Error{CatalogueMessage::filled(
                         1532, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
-                               CatalogueMessage::literal(QString::number(Name_Area_Size)),
+                               CatalogueMessage::number(Name_Area_Size),
                                CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
                 }
                 putU32(slot + 8, nameBase + quint32(k));

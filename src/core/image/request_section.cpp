@@ -105,8 +105,8 @@ Error requestsDoNotFit(int requestCount)
 {
     // "%1: %2 requests do not fit the device's %3 request slots; remove requests in %4."
     return Error{CatalogueMessage::filled(1533, {CatalogueMessage::literal(QString::fromLatin1(project_files::requests)),
-                                                 CatalogueMessage::literal(QString::number(requestCount)),
-                                                 CatalogueMessage::literal(QString::number(Request_Slots)),
+                                                 CatalogueMessage::number(requestCount),
+                                                 CatalogueMessage::number(Request_Slots),
                                                  CatalogueMessage::entry(accessEditorEntry(AccessFile::Requests))})};
 }
 

@@ -33,11 +33,6 @@ int exceptionNameEntry(int code)
     }
 }
 
-CatalogueMessage value(qint64 number)
-{
-    return CatalogueMessage::literal(QString::number(number));
-}
-
 } // namespace
 
 ProbeAnswer ProbeAnswer::ofBits(QList<bool> bits)
@@ -60,8 +55,9 @@ ProbeAnswer ProbeAnswer::exception(int code)
     answer.failure = ProbeFailure::Exception;
     answer.exceptionCode = code;
     const int name = exceptionNameEntry(code);
-    answer.reason = name ? CatalogueMessage::filled(Exception_Named, {value(code), CatalogueMessage::entry(name)})
-                         : CatalogueMessage::filled(Exception_Unnamed, {value(code)});
+    const CatalogueMessage number = CatalogueMessage::number(code);
+    answer.reason = name ? CatalogueMessage::filled(Exception_Named, {number, CatalogueMessage::entry(name)})
+                         : CatalogueMessage::filled(Exception_Unnamed, {number});
     return answer;
 }
 
@@ -70,7 +66,8 @@ ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &reques
     ProbeAnswer answer;
     answer.failure = failure;
     const CatalogueMessage ip = CatalogueMessage::literal(request.ip);
-    const CatalogueMessage port = value(request.port);
+    const CatalogueMessage port = CatalogueMessage::number(request.port);
+    const CatalogueMessage timeout = CatalogueMessage::number(request.timeoutMs);
     switch (failure) {
     case ProbeFailure::None:
     case ProbeFailure::Exception:
@@ -83,17 +80,17 @@ ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &reques
         answer.reason = CatalogueMessage::filled(Unreachable, {ip});
         break;
     case ProbeFailure::ConnectTimeout:
-        answer.reason = CatalogueMessage::filled(Connect_Timeout, {ip, port, value(request.timeoutMs)});
+        answer.reason = CatalogueMessage::filled(Connect_Timeout, {ip, port, timeout});
         break;
     case ProbeFailure::ResponseTimeout:
         answer.reason =
-            CatalogueMessage::filled(Response_Timeout, {ip, port, value(request.unitId), value(request.timeoutMs)});
+            CatalogueMessage::filled(Response_Timeout, {ip, port, CatalogueMessage::number(request.unitId), timeout});
         break;
     case ProbeFailure::Malformed:
         answer.reason = CatalogueMessage::filled(Malformed, {ip, port});
         break;
     case ProbeFailure::UnitIdOutOfReach:
-        answer.reason = CatalogueMessage::filled(Unit_Id_Out_Of_Reach, {value(request.unitId)});
+        answer.reason = CatalogueMessage::filled(Unit_Id_Out_Of_Reach, {CatalogueMessage::number(request.unitId)});
         break;
     case ProbeFailure::Cancelled:
         answer.reason = CatalogueMessage::entry(Cancelled);
@@ -107,5 +104,6 @@ ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &reques
 
 CatalogueMessage noRequestAt(TableRow row)
 {
-    return CatalogueMessage::filled(No_Request, {value(row.row.value), CatalogueMessage::entry(gridSchema(row.grid).titleEntry)});
+    return CatalogueMessage::filled(No_Request, {CatalogueMessage::number(row.row.value),
+                                                 CatalogueMessage::entry(gridSchema(row.grid).titleEntry)});
 }

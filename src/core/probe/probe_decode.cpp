@@ -154,7 +154,7 @@ QStringList answerLines(const ModbusRequest &slot, const ProbeAnswer &answer, co
     QStringList lines{rawAnswerText(answer).text(catalogue)};
     for (const PlacedValue &value : placedValues(slot, answer)) {
         lines.append(CatalogueMessage::filled(Position_Line,
-                                              {CatalogueMessage::literal(QString::number(value.position)), value.text})
+                                              {CatalogueMessage::number(value.position), value.text})
                          .text(catalogue));
     }
     return lines;

@@ -2,6 +2,7 @@
 
 #include "core/access/table_validation.h"
 #include "core/probe/probe_answer.h"
+#include "core/shell/ipv4.h"
 
 int probeTimeout(const std::optional<ParGenRecord> &record)
 {
@@ -18,15 +19,6 @@ Result<int> probeTimeoutOf(const QString &fileParGen)
 }
 
 namespace {
-
-QString dotted(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
-}
 
 // A write row is tested by reading back what it writes: coils (5, 15) with
 // Read Coils, holding registers (6, 16) with Read Holding Registers.
@@ -73,7 +65,7 @@ Result<ProbePlan> probePlan(const AccessTables &tables, TableRow row, int timeou
     if (!slot)
         return slot.error();
     ProbeRequest request;
-    request.ip = dotted(slot->ipAddress);
+    request.ip = dottedIpv4(slot->ipAddress);
     request.port = slot->port;
     request.unitId = slot->slaveId;
     request.function = readFunctionFor(*slot);

@@ -26,6 +26,7 @@ struct CatalogueMessage {
 
     static CatalogueMessage entry(int number) { return {{Piece(number)}}; }
     static CatalogueMessage literal(const QString &value) { return {{Piece(value)}}; }
+    static CatalogueMessage number(qint64 value) { return literal(QString::number(value)); }
     static CatalogueMessage filled(int number, std::vector<CatalogueMessage> arguments)
     {
         return {{Piece(FilledEntry{number, std::move(arguments)})}};

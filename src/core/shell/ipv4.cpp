@@ -4,7 +4,16 @@
 
 QString Ipv4Octets::dotted() const
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(values[0]).arg(values[1]).arg(values[2]).arg(values[3]);
+    return dottedIpv4(toNumber());
+}
+
+QString dottedIpv4(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
 }
 
 quint32 Ipv4Octets::toNumber() const

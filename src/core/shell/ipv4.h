@@ -27,3 +27,7 @@ struct Ipv4Rule {
 };
 
 std::optional<Ipv4Octets> parseIpv4(QStringView text, Ipv4Rule rule);
+
+// An address held as a number (first octet in the most significant byte) in
+// dotted form.
+QString dottedIpv4(quint32 address);
