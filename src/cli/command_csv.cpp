@@ -9,6 +9,7 @@
 #include "core/shell/file_io.h"
 #include "core/shell/settings.h"
 #include "core/shell/text_catalogue.h"
+#include "xlsx/xlsx_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +21,15 @@ namespace {
 
 struct TableChoice {
     AccessFile file;
-    int gridIndex;
+    int gridIndex;  // -1: both grids of the file (an xlsx export of two sheets)
 };
 
 std::optional<TableChoice> tableNamed(const QString &name)
 {
+    if (name == u"modbus")
+        return TableChoice{AccessFile::Requests, -1};
+    if (name == u"bacnet")
+        return TableChoice{AccessFile::Objects, -1};
     if (name == u"modbus-read")
         return TableChoice{AccessFile::Requests, 0};
     if (name == u"modbus-write")
@@ -70,20 +75,27 @@ int refuse(CliStreams io, const QString &message)
     return ExitRefused;
 }
 
-// The words of export and import: PROJECT_DIR TABLE FILE and one flag.
+// The words of export and import: PROJECT_DIR TABLE FILE and flags.
 struct CsvCommand {
     AppState project;
     TableChoice table;
     QString file;
-    bool flag = false;
+    QStringList flags;  // those given, of the command's own
+
+    bool has(const char *flag) const { return flags.contains(QLatin1StringView(flag)); }
+    bool xlsx() const { return file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive); }
 };
 
 // A usage or a refusal is printed and its exit status returned instead.
-std::variant<CsvCommand, int> parseCsvCommand(const QStringList &args, const AppState &state, const QString &flag,
-                                              const char *usage, CliStreams io)
+std::variant<CsvCommand, int> parseCsvCommand(const QStringList &args, const AppState &state,
+                                              const QStringList &knownFlags, const char *usage, CliStreams io)
 {
     QStringList words = args;
-    const bool flagged = words.removeAll(flag) > 0;
+    QStringList flagged;
+    for (const QString &flag : knownFlags) {
+        if (words.removeAll(flag) > 0)
+            flagged.append(flag);
+    }
     if (words.size() != 3) {
         io.err << "tessiva-cli: " << usage << '\n';
         return ExitUsage;
@@ -99,31 +111,84 @@ std::variant<CsvCommand, int> parseCsvCommand(const QStringList &args, const App
     return CsvCommand{projectAt(state, words[0]), *table, words[2], flagged};
 }
 
+QString changeLine(const GridChange &change, const QStringList &titles, const TextCatalogue &catalogue)
+{
+    const QString row = QString::number(change.row.value);
+    switch (change.kind) {
+    case GridChange::Added:  // "row %1: added"
+        return CatalogueMessage::filled(1637, QStringList{row}).text(catalogue);
+    case GridChange::Removed:  // "row %1: removed"
+        return CatalogueMessage::filled(1638, QStringList{row}).text(catalogue);
+    case GridChange::Cell:
+        break;
+    }
+    // "row %1, %2: "%3" → "%4""
+    QString line = CatalogueMessage::filled(1636, QStringList{row, titles.value(change.column), change.before,
+                                                              change.after})
+                       .text(catalogue);
+    if (change.likelyConversion)  // "likely changed by a spreadsheet: check this number"
+        line += QStringLiteral("  [") + catalogue[1624] + u']';
+    return line;
+}
+
+// The preview of --dry-run: the summary, then every change.
+void printPreview(const ImportPreview &preview, const QStringList &titles, const TextCatalogue &catalogue,
+                  QTextStream &out)
+{
+    // "%1 rows in the file: %2 rows added, %3 removed, %4 changed; %5 cells change"
+    out << CatalogueMessage::filled(1616, QStringList{QString::number(preview.rowsInFile),
+                                                      QString::number(preview.rowsAdded),
+                                                      QString::number(preview.rowsRemoved),
+                                                      QString::number(preview.rowsChanged),
+                                                      QString::number(preview.cellsChanged)})
+               .text(catalogue)
+        << '\n';
+    for (const GridChange &change : preview.changes)
+        out << changeLine(change, titles, catalogue) << '\n';
+}
+
 } // namespace
 
 int commandExport(const QStringList &args, const AppState &state, CliStreams io)
 {
-    const auto parsed = parseCsvCommand(args, state, QStringLiteral("--comma"),
-                                        "export needs a PROJECT_DIR, a TABLE and an OUTPUT.csv (- for standard output)", io);
+    const auto parsed = parseCsvCommand(args, state, {QStringLiteral("--comma")},
+                                        "export needs a PROJECT_DIR, a TABLE and an OUTPUT.csv or OUTPUT.xlsx "
+                                        "(- for standard output)", io);
     if (const int *exit = std::get_if<int>(&parsed))
         return *exit;
     const CsvCommand &c = std::get<CsvCommand>(parsed);
+    if (c.table.gridIndex < 0 && !c.xlsx()) {
+        io.err << "tessiva-cli: both tables of a file go only into an .xlsx workbook (one sheet each)\n";
+        return ExitUsage;
+    }
     if (const Status refused = refuseProjectFile(c.project.pathProject, c.file))
         return refuse(io, refused->englishText());
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().englishText());
-    const QStringList titles = gridTitles(tables->schema(c.table.gridIndex), usersCatalogue(state));
-    return writeOutput(c.file, exportGridCsv(*tables, c.table.gridIndex, titles, c.flag ? u',' : u';'), io);
+    const TextCatalogue catalogue = usersCatalogue(state);
+    if (c.xlsx()) {
+        const Result<QByteArray> book = c.table.gridIndex < 0 ? exportTablesXlsx(*tables, catalogue)
+                                                              : exportGridXlsx(*tables, c.table.gridIndex, catalogue);
+        if (!book)
+            return refuse(io, book.error().englishText());
+        return writeOutput(c.file, *book, io);
+    }
+    const QStringList titles = gridTitles(tables->schema(c.table.gridIndex), catalogue);
+    return writeOutput(c.file, exportGridCsv(*tables, c.table.gridIndex, titles, c.has("--comma") ? u',' : u';'), io);
 }
 
 int commandImport(const QStringList &args, const AppState &state, CliStreams io)
 {
-    const auto parsed = parseCsvCommand(args, state, QStringLiteral("--append"),
-                                        "import needs a PROJECT_DIR, a TABLE and an INPUT.csv", io);
+    const auto parsed = parseCsvCommand(args, state, {QStringLiteral("--append"), QStringLiteral("--dry-run")},
+                                        "import needs a PROJECT_DIR, a TABLE and an INPUT.csv or INPUT.xlsx", io);
     if (const int *exit = std::get_if<int>(&parsed))
         return *exit;
     const CsvCommand &c = std::get<CsvCommand>(parsed);
+    if (c.table.gridIndex < 0) {
+        io.err << "tessiva-cli: import one table at a time: modbus-read, modbus-write, bacnet-read or bacnet-write\n";
+        return ExitUsage;
+    }
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().englishText());
@@ -131,13 +196,26 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
     if (!bytes)
         return refuse(io, bytes.error().englishText());
 
+    const int grid = c.table.gridIndex;
+    const GridSchema &schema = tables->schema(grid);
+    const ImportMode mode = c.has("--append") ? ImportMode::Append : ImportMode::Replace;
+    const QList<QStringList> titleSets = titlesInEveryLanguage(state.dirLanguage, schema);
     const CsvImport imported =
-        importGridCsv(*bytes, *tables, c.table.gridIndex, c.flag ? CsvMode::Append : CsvMode::Replace,
-                      titlesInEveryLanguage(state.dirLanguage, tables->schema(c.table.gridIndex)), Decimal_Separator());
+        c.xlsx() ? importGridXlsx(*bytes, *tables, grid, mode, titleSets, Decimal_Separator(),
+                                  gridNamesInEveryLanguage(state.dirLanguage, schema))
+                 : importGridCsv(*bytes, *tables, grid, mode, titleSets, Decimal_Separator());
+    const TextCatalogue catalogue = usersCatalogue(state);
+    const QString shown = QDir::toNativeSeparators(c.file);
+    for (const CsvProblem &w : imported.warnings)
+        io.err << w.located(shown, catalogue, QStringLiteral("warning")) << '\n';
+    for (const CsvProblem &p : imported.problems)
+        io.err << p.located(shown, catalogue) << '\n';
+    if (c.has("--dry-run")) {
+        if (imported.rowsImported > 0 || imported.ok())
+            printPreview(imported.preview, gridTitles(schema, catalogue), catalogue, io.out);
+        return imported.ok() ? ExitOk : ExitRefused;
+    }
     if (!imported.ok()) {
-        const TextCatalogue catalogue = usersCatalogue(state);
-        for (const CsvProblem &p : imported.problems)
-            io.err << p.text(catalogue) << '\n';
         io.err << "tessiva-cli: nothing was imported\n";
         return ExitRefused;
     }

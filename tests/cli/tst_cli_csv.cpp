@@ -66,15 +66,66 @@ private slots:
 
         const testsupport::CliRun run = runCli(programDir.path(), {"import", project.path(), "modbus-read", csv, "--append"});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errLines(), (QStringList{"line 2, column 3: Error row 2!! [Modbus Read] Slave ID must be between 0 and 255",
+        QCOMPARE(run.errLines(), (QStringList{csv + ":2:3: Error row 2!! [Modbus Read] Slave ID must be between 0 and 255",
                                               "tessiva-cli: nothing was imported"}));
+        QCOMPARE(testsupport::readFile(file), saved);
+    }
+
+    void bothTablesThroughAWorkbook()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        AccessTables objects = blankObjectTables(false);
+        fill(objects.read(), {readObject({"Mnemonic==SUM(A1)"}), readObject({"Mnemonic='00123"})});
+        fill(objects.write(), {writeObject({"Mnemonic=-1"})});
+        const QString file = project.filePath("ModbusTCPM_BACnet_SetAccess.xml");
+        const QByteArray saved = serializeAccessTables(objects);
+        testsupport::writeFile(file, saved);
+        const QString book = programDir.filePath("points.xlsx");
+
+        QCOMPARE(runCli(programDir.path(), {"export", project.path(), "bacnet", book}).exitCode, 0);
+        testsupport::writeFile(file, serializeAccessTables(blankObjectTables(false)));
+        for (const QString table : {"bacnet-read", "bacnet-write"}) {
+            const testsupport::CliRun imported = runCli(programDir.path(), {"import", project.path(), table, book});
+            QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+        }
+        QCOMPARE(testsupport::readFile(file), saved);
+    }
+
+    void dryRunListsTheChangeAndWritesNothing()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir project;
+        AccessTables requests = blankRequestTables();
+        fill(requests.read(), {readRequest({"MultiplicationFactor=0.001"}), readRequest({"Mnemonic=b"})});
+        const QString file = project.filePath("ModbusTCPM_SetAccess.xml");
+        const QByteArray saved = serializeAccessTables(requests);
+        testsupport::writeFile(file, saved);
+        // As a spreadsheet with a decimal comma saves it: the factor became 1,
+        // the second row is gone, a column is missing.
+        const QString csv = programDir.filePath("in.csv");
+        testsupport::writeFile(csv, "Slave IP Address;Port;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;"
+                                    "Start Bit;Float Conv;Endian;Mul. Factor;Signed;Mnemonic\n"
+                                    "192.168.1.10;502;1;Holding Register;0;10;1000;3;0;;N;Little;1;N;flow\n");
+
+        const testsupport::CliRun run =
+            runCli(programDir.path(), {"import", project.path(), "modbus-read", csv, "--dry-run"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"1 rows in the file: 0 rows added, 1 removed, 1 changed; 2 cells change",
+                              "row 1, Mul. Factor: \"0.001\" → \"1\"  [likely changed by a spreadsheet: check this number]",
+                              "row 1, Swap W: \"N\" → \"\"", "row 2: removed"}));
+        QCOMPARE(run.errLines(), (QStringList{csv + ":1: warning: the column \"Swap W\" is missing from the file; "
+                                                    "its cells are left empty"}));
         QCOMPARE(testsupport::readFile(file), saved);
     }
 
     void wrongUsage_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown table") << QStringList{"export", ".", "modbus", "-"};
+        QTest::newRow("unknown table") << QStringList{"export", ".", "modbus-x", "-"};
+        QTest::newRow("both tables into a CSV") << QStringList{"export", ".", "modbus", "-"};
+        QTest::newRow("import of both tables") << QStringList{"import", ".", "bacnet", "in.xlsx"};
         QTest::newRow("no input") << QStringList{"import", ".", "modbus-read"};
     }
     void wrongUsage()

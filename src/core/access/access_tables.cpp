@@ -3,6 +3,7 @@
 #include "core/shell/decimal.h"
 #include "core/shell/product.h"
 #include "core/shell/project_files.h"
+#include "core/shell/save_leftovers.h"
 #include "core/shell/xml_file.h"
 
 #include <QFileInfo>
@@ -348,7 +349,11 @@ QByteArray serializeAccessTables(const AccessTables &tables)
 
 Status saveAccessTables(const AccessTables &tables, const QString &path)
 {
-    return writeFileAtomically(path, serializeAccessTables(tables));
+    if (Status failed = writeFileAtomically(path, serializeAccessTables(tables)))
+        return failed;
+    // A save killed before its rename left its temporary file for good.
+    removeProjectSaveLeftovers(QFileInfo(path).absolutePath());
+    return std::nullopt;
 }
 
 const char *accessFileName(AccessFile file)

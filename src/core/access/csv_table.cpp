@@ -1,9 +1,10 @@
 #include "core/access/csv_table.h"
 
+#include "core/access/separated_text.h"
+
 #include "core/shell/text_catalogue.h"
 #include "core/shell/windows_1252.h"
 
-#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,42 +13,80 @@ namespace {
 
 const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QString quoted(const QString &field, QChar separator)
-{
-    const bool needsQuotes = field.contains(separator) || field.contains(u'"') || field.contains(u'\r')
-                             || field.contains(u'\n') || field.startsWith(u' ') || field.endsWith(u' ');
-    if (!needsQuotes)
-        return field;
-    QString q = field;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
+constexpr int Quote_Not_Closed = 1555;   // "a quoted field is not closed"
+constexpr int Empty_File = 1609;         // "the file is empty"
+constexpr int Not_Readable_As = 1611;    // "the file is not readable as %1; …"
 
 void appendLine(QString &text, const QStringList &fields, QChar separator)
 {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             text += separator;
-        text += quoted(fields[i], separator);
+        text += quotedField(fields[i], separator, EdgeBlanks::Quoted);
     }
     text += QStringLiteral("\r\n");
 }
 
-// Spreadsheets save with a byte-order mark, in UTF-8 without one, or in the
-// Windows code page: the first that decodes cleanly.
-QString decodeCsv(const QByteArray &bytes)
+// UTF-16 without a byte-order mark: text of Latin letters has a zero in
+// every other byte, on the same side.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray &bytes)
 {
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 256);
+    if (pairs < 2)
+        return std::nullopt;
+    int zeroHigh = 0;  // little-endian: the second byte of a pair
+    int zeroLow = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zeroLow += bytes[2 * i] == '\0';
+        zeroHigh += bytes[2 * i + 1] == '\0';
+    }
+    if (zeroHigh * 10 >= pairs * 7 && zeroLow * 10 < pairs)
+        return QStringDecoder::Utf16LE;
+    if (zeroLow * 10 >= pairs * 7 && zeroHigh * 10 < pairs)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+// The UTF-16 decoder passes unpaired halves of a surrogate pair through.
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+Result<QString> decodeWith(QStringDecoder::Encoding encoding, QByteArrayView bytes, const char *name)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError() || hasLoneSurrogate(text) || (encoding != QStringDecoder::Utf8 && bytes.size() % 2 != 0))
+        return Error{CatalogueMessage::filled(Not_Readable_As, QStringList{QString::fromLatin1(name)})};
+    return text;
+}
+
+// Spreadsheets save with a byte-order mark, in UTF-8 without one, in UTF-16
+// ("Unicode text") or in the Windows code page: the first that decodes
+// cleanly. UTF-32 is named, not read as garbage.
+Result<QString> decodeCsv(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\x00\x00")) || bytes.startsWith(QByteArrayLiteral("\x00\x00\xFE\xFF")))
+        return Error{CatalogueMessage::filled(Not_Readable_As, QStringList{QStringLiteral("UTF-32")})};
     if (bytes.startsWith(Utf8Bom))
-        return QString::fromUtf8(bytes.mid(Utf8Bom.size()));
+        return decodeWith(QStringDecoder::Utf8, QByteArrayView(bytes).sliced(Utf8Bom.size()), "UTF-8");
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeWith(QStringDecoder::Utf16LE, QByteArrayView(bytes).sliced(2), "UTF-16");
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeWith(QStringDecoder::Utf16BE, QByteArrayView(bytes).sliced(2), "UTF-16");
+    if (const auto utf16 = unmarkedUtf16(bytes))
+        return decodeWith(*utf16, bytes, "UTF-16");
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     return utf8.hasError() ? decodeWindows1252(bytes) : text;
 }
-
-struct CsvLine {
-    int number;  // where it starts in the file
-    QStringList fields;
-};
 
 QChar detectSeparator(QStringView text)
 {
@@ -55,13 +94,18 @@ QChar detectSeparator(QStringView text)
     int commas = 0;
     int tabs = 0;
     bool inQuotes = false;
+    bool started = false;
     for (QChar c : text) {
         if (c == u'"')
             inQuotes = !inQuotes;
         if (inQuotes)
             continue;
-        if (c == u'\n' || c == u'\r')
-            break;
+        if (c == u'\n' || c == u'\r') {
+            if (started)
+                break;
+            continue;  // blank lines before the title line
+        }
+        started = true;
         semicolons += c == u';';
         commas += c == u',';
         tabs += c == u'\t';
@@ -71,91 +115,7 @@ QChar detectSeparator(QStringView text)
     return commas > semicolons ? u',' : u';';
 }
 
-// RFC 4180: fields in double quotes may hold separators, quotes (doubled)
-// and line breaks. Blank lines are skipped.
-Result<QList<CsvLine>> splitCsv(const QString &text, QChar separator)
-{
-    QList<CsvLine> lines;
-    CsvLine current{1, {}};
-    QString field;
-    bool inQuotes = false;
-    bool fieldWasQuoted = false;
-    int line = 1;
-    const auto endField = [&] {
-        current.fields.append(field);
-        field.clear();
-        fieldWasQuoted = false;
-    };
-    const auto endLine = [&] {
-        endField();
-        if (!(current.fields.size() == 1 && current.fields.front().isEmpty()))
-            lines.append(current);
-        current = CsvLine{line, {}};
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'"' && field.isEmpty() && !fieldWasQuoted) {
-            inQuotes = true;
-            fieldWasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            ++line;
-            endLine();
-        } else {
-            field += c;
-        }
-    }
-    if (inQuotes)
-        // "line %1: a quoted field is not closed"
-        return Error{CatalogueMessage::filled(1541, {CatalogueMessage::number(current.number),
-                                                     CatalogueMessage::entry(1555)})};
-    if (!field.isEmpty() || !current.fields.isEmpty())
-        endLine();
-    return lines;
-}
-
-QString normalTitle(const QString &title)
-{
-    return title.simplified().toCaseFolded();
-}
-
-CsvProblem problem(int line, int column, const CatalogueMessage &message)
-{
-    return CsvProblem{line, column, message};
-}
-
 } // namespace
-
-QString CsvProblem::text(const TextCatalogue &catalogue) const
-{
-    const QString what = message.text(catalogue);
-    if (line == 0)
-        return what;
-    if (column == 0)  // "line %1: %2"
-        return CatalogueMessage::filled(1541, {CatalogueMessage::number(line), message}).text(catalogue);
-    // "line %1, column %2: %3"
-    return CatalogueMessage::filled(1562, {CatalogueMessage::number(line),
-                                           CatalogueMessage::number(column), message})
-        .text(catalogue);
-}
 
 QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue)
 {
@@ -167,113 +127,24 @@ QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue)
 
 QByteArray exportGridCsv(const AccessTables &tables, int gridIndex, const QStringList &titles, QChar separator)
 {
-    const GridSchema &schema = tables.schema(gridIndex);
-    const CellTable &grid = tables.grids[std::size_t(gridIndex)];
     QString text;
-    appendLine(text, titles, separator);
-    const int end = tableEnd(grid, schema);
-    for (int r = 0; r < end; ++r)
-        appendLine(text, grid.rows[std::size_t(r)], separator);
+    for (const QStringList &line : exportGridLines(tables, gridIndex, titles))
+        appendLine(text, line, separator);
     return Utf8Bom + text.toUtf8();
 }
 
 CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int gridIndex, CsvMode mode,
                         const QList<QStringList> &titleSets, QChar decimalMark)
 {
-    CsvImport result;
-    result.tables = tables;
-    const GridSchema &schema = tables.schema(gridIndex);
-    CellTable &grid = result.tables.grids[std::size_t(gridIndex)];
-    const int columnCount = schema.columnCount();
-
-    const QString text = decodeCsv(bytes);
-    const QChar separator = detectSeparator(text);
-    const Result<QList<CsvLine>> lines = splitCsv(text, separator);
-    if (!lines) {
-        result.problems.append(problem(0, 0, lines.error().message));
-        return result;
-    }
-    if (lines->isEmpty()) {
-        result.problems.append(problem(0, 0, CatalogueMessage::entry(1563)));  // "the file holds no header line"
-        return result;
-    }
-
-    // Which table column each file column fills: by title when every
-    // header cell names a column in one language, else by position.
-    const QStringList &header = lines->front().fields;
-    QList<int> target;
-    for (const QStringList &titles : titleSets) {
-        QHash<QString, int> byTitle;
-        for (int c = 0; c < titles.size(); ++c)
-            byTitle.insert(normalTitle(titles[c]), c);
-        QList<int> matched;
-        for (const QString &cell : header) {
-            const int c = byTitle.value(normalTitle(cell), -1);
-            if (c < 0 || matched.contains(c))
-                break;
-            matched.append(c);
-        }
-        if (matched.size() == header.size()) {
-            target = matched;
-            break;
-        }
-    }
-    if (target.isEmpty()) {
-        if (header.size() > columnCount) {
-            // "%1 columns, but the table has %2 and no title matches"
-            result.problems.append(problem(lines->front().number, 0,
-                                           CatalogueMessage::filled(1564, QStringList{QString::number(header.size()),
-                                                                                      QString::number(columnCount)})));
-            return result;
-        }
-        for (int c = 0; c < header.size(); ++c)
-            target.append(c);
-    }
-
-    const int first = mode == CsvMode::Append ? tableEnd(grid, schema) : 0;
-    const int rows = int(lines->size()) - 1;
-    if (first + rows > grid.rowCount()) {
-        // "%1 rows do not fit the table: it holds %2 rows" and "…, %3 of them in use"
-        result.problems.append(problem(0, 0, CatalogueMessage::filled(first > 0 ? 1566 : 1565,
-                                                                      QStringList{QString::number(rows),
-                                                                                  QString::number(grid.rowCount()),
-                                                                                  QString::number(first)})));
-        return result;
-    }
-    if (mode == CsvMode::Replace) {
-        for (QStringList &row : grid.rows)
-            std::fill(row.begin(), row.end(), QString());
-    }
-
-    // Where each table cell came from, to name it in the report.
-    QHash<int, int> lineOfRow;
-    for (int i = 0; i < rows; ++i) {
-        const CsvLine &line = (*lines)[i + 1];
-        if (line.fields.size() > target.size()) {
-            result.problems.append(problem(line.number, int(target.size()) + 1,
-                                           CatalogueMessage::entry(1567)));  // "more fields than the header line names"
-            continue;
-        }
-        QStringList &cells = grid.rows[std::size_t(first + i)];
-        for (int f = 0; f < line.fields.size(); ++f)
-            cells[target[f]] = line.fields[f];
-        lineOfRow.insert(first + i, line.number);
-    }
-    result.rowsImported = rows;
-    if (!result.problems.isEmpty())
-        return result;
-
-    const QList<CellFailure> failures = tables.file == AccessFile::Requests
-                                            ? requestTableFailures(result.tables, FailureScope::All, decimalMark)
-                                            : objectTableFailures(result.tables, FailureScope::All);
-    for (const CellFailure &f : failures) {
-        const int rowIndex = f.row.index();
-        if (f.grid == schema.id && lineOfRow.contains(rowIndex)) {
-            const int fileColumn = int(target.indexOf(f.column));
-            result.problems.append(CsvProblem{lineOfRow.value(rowIndex), fileColumn + 1, f.message});
-        } else {
-            result.problems.append(CsvProblem{0, 0, f.message});
-        }
-    }
-    return result;
+    const Result<QString> text = decodeCsv(bytes);
+    if (!text)
+        return refusedImport(tables, ImportProblem{0, 0, text.error().message});
+    const QChar separator = detectSeparator(*text);
+    int unclosed = 0;
+    const SheetLines sheet = splitSeparated(*text, separator, importLineLimit(tables, gridIndex, mode), unclosed);
+    if (unclosed > 0)
+        return refusedImport(tables, ImportProblem{unclosed, 0, CatalogueMessage::entry(Quote_Not_Closed)});
+    if (sheet.lines.isEmpty())
+        return refusedImport(tables, ImportProblem{0, 0, CatalogueMessage::entry(Empty_File)});
+    return importGridLines(sheet, tables, gridIndex, mode, titleSets, decimalMark);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/access/access_tables.h"
-#include "core/access/table_validation.h"
-#include "core/shell/catalogue_message.h"
+#include "core/access/table_import.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +9,7 @@
 
 class TextCatalogue;
 
-// One grid of an access file as a spreadsheet file: a header line of the
+// One grid of an access file as a spreadsheet file: a title line of the
 // column titles and one line per table row, RFC 4180 quoting, UTF-8 with a
 // byte-order mark so that spreadsheets open accents correctly.
 
@@ -21,36 +20,19 @@ inline constexpr qint64 Max_Csv_File_Size = qint64(16) * 1024 * 1024;
 QStringList gridTitles(const GridSchema &schema, const TextCatalogue &catalogue);
 
 // The rows up to the table's end; ";" is what spreadsheets on comma-decimal
-// locales expect, "," the other common choice.
+// locales expect, "," the other common choice. Texts a spreadsheet would take
+// for formulas leave marked as text (see spreadsheet_cells.h).
 QByteArray exportGridCsv(const AccessTables &tables, int gridIndex, const QStringList &titles, QChar separator = u';');
 
-enum class CsvMode { Replace, Append };
+using CsvMode = ImportMode;
+using CsvProblem = ImportProblem;
+using CsvImport = TableImport;
 
-// Where an import went wrong: the file's line and column (1-based; column 0
-// when the line as a whole is wrong; line 0 for a row of the table the import
-// did not bring), and what is wrong.
-struct CsvProblem {
-    int line = 0;
-    int column = 0;
-    CatalogueMessage message;
-
-    QString text(const TextCatalogue &catalogue) const;  // "line N, column C: message"
-    bool operator==(const CsvProblem &) const = default;
-};
-
-struct CsvImport {
-    AccessTables tables;        // the file's tables with the grid replaced or extended
-    int rowsImported = 0;
-    QList<CsvProblem> problems;  // empty: the tables may be saved
-
-    bool ok() const { return problems.isEmpty(); }
-};
-
-// Reads a spreadsheet file into a grid. The separator (";", "," or tab) is
-// the one the header line uses most outside quotes. Columns are matched by
-// title, in any of the given languages' titles, when every header cell names
-// a column; otherwise by position. Every cell of the resulting tables then
-// goes through the table's own validation; each failure, and each line that
-// cannot be read, is a problem, and with any problem nothing should change.
+// Reads a spreadsheet file into a grid: UTF-8 with or without a byte-order
+// mark, UTF-16 (with or without one, as "Unicode text" saves it) or the
+// Windows code page. The separator (";", "," or tab) is the one the title
+// line uses most outside quotes. The first line must name columns (see
+// importGridLines); an empty file is refused. Lines beyond what the table
+// can take are counted, not kept. With any problem nothing should change.
 CsvImport importGridCsv(const QByteArray &bytes, const AccessTables &tables, int gridIndex, CsvMode mode,
                         const QList<QStringList> &titleSets, QChar decimalMark);

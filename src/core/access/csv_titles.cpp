@@ -17,3 +17,15 @@ QList<QStringList> titlesInEveryLanguage(const QString &dirLanguage, const GridS
     }
     return sets;
 }
+
+QStringList gridNamesInEveryLanguage(const QString &dirLanguage, const GridSchema &schema)
+{
+    TextCatalogue catalogue;
+    QStringList names{catalogue[schema.titleEntry].trimmed()};
+    for (const QString &file : languages::Create_Lang_List(dirLanguage)) {
+        catalogue.Load_Default_Texts();
+        if (catalogue.Apply_Language_File(QDir(dirLanguage).filePath(file)))
+            names.append(catalogue[schema.titleEntry].trimmed());
+    }
+    return names;
+}

@@ -1,7 +1,10 @@
 #include "core/communication/par_gen_file.h"
 
 #include "core/shell/product.h"
+#include "core/shell/save_leftovers.h"
 #include "core/shell/xml_file.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -146,5 +149,9 @@ QByteArray serializeParGen(const ParGen &p)
 
 Status writeParGen(const ParGen &parGen, const QString &path)
 {
-    return writeFileAtomically(path, serializeParGen(parGen));
+    if (Status failed = writeFileAtomically(path, serializeParGen(parGen)))
+        return failed;
+    // A save killed before its rename left its temporary file for good.
+    removeProjectSaveLeftovers(QFileInfo(path).absolutePath());
+    return std::nullopt;
 }
