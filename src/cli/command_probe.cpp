@@ -4,7 +4,7 @@
 #include "core/probe/probe_decode.h"
 #include "core/shell/decimal.h"
 #include "core/shell/integer_parse.h"
-#include "modbus/libmodbus_reader.h"
+#include "modbus/modbus_tcp_reader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,10 +89,9 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io)
         return refuse(io, plan.error().englishText());
 
     const ProbeRequest &request = plan->request;
-    io.out << request.ip << ':' << request.port << " unit " << request.unitId << " function " << int(request.function)
-           << " address " << request.address << " count " << request.count << '\n';
+    io.out << probeRequestText(request).englishText() << '\n';
     io.out.flush();
-    LibmodbusReader reader;
+    ModbusTcpReader reader;
     const ProbeAnswer answer = reader.read(request);
     if (!answer.answered())
         return refuse(io, answer.reason.englishText());

@@ -10,9 +10,10 @@
 // Where a command puts the file it makes: "-" names standard output,
 // anything else a file written atomically.
 
-// Refuses an output that is one of the project's own files (ParGen.xml and
-// the two access tables), compared after resolving links, "." and "..":
-// writing there would destroy the project the output was made from.
+// Refuses an output that is one of the project's own files (ParGen.xml, the
+// two access tables and anything in bin: the bank files, their record and
+// their temporaries), compared after resolving links, "." and "..": writing
+// there would destroy the project the output was made from.
 Status refuseProjectFile(const QString &projectDir, const QString &output);
 
 // Writes the bytes to standard output for "-" (and nothing else there), or

@@ -1,4 +1,6 @@
 #include "cli_run.h"
+#include "core/image/bank_images.h"
+#include "core/image/bank_set.h"
 #include "special_files.h"
 #include "test_support.h"
 
@@ -41,19 +43,25 @@ struct Fixture {
     {
         if (command == u"ede")
             return {"ede", project, output};
+        if (command == u"export")
+            return {"export", project, "bacnet-read", output};
         return {"--program-dir", program, "job", project, "--ip", "192.168.2.205", "-o", output};
     }
 
-    QList<QByteArray> projectBytes() const
+    // The project's files and everything in bin, by name.
+    QMap<QString, QByteArray> projectBytes() const
     {
-        QList<QByteArray> bytes;
+        QMap<QString, QByteArray> bytes;
         for (const QString &name : projectFiles)
-            bytes << testsupport::readFile(project + u'/' + name);
+            bytes[name] = testsupport::readFile(project + u'/' + name);
+        const QDir bin(project + "/bin");
+        for (const QString &name : bin.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            bytes["bin/" + name] = testsupport::readFile(bin.filePath(name));
         return bytes;
     }
 };
 
-const QStringList commands{"ede", "job"};
+const QStringList commands{"ede", "export", "job"};
 
 // One row for each command that writes an output.
 void addCommandRows()
@@ -129,6 +137,17 @@ void TestCliOutput::refusedOutputs_data()
                                             << QString() << "is the project's own ParGen.xml";
         row("link to the object file") << command << "out/x" << -1 << plant + projectFiles[2]
                                        << "is the project's own ModbusTCPM_BACnet_SetAccess.xml";
+        // The bank set: the five files, their record and what a build leaves
+        // while it writes them (the next build removes it).
+        const QStringList binFiles = bankFileNames() << "banks.manifest" << "bank1.bin.Ab12Cd";
+        for (const QString &name : binFiles) {
+            row("bin/" + name) << command << plant + "bin/" + name << -1 << QString()
+                               << "is the project's own bin/" + name;
+        }
+        row("link to the bank record") << command << "out/x" << -1 << plant + "bin/banks.manifest"
+                                       << "is the project's own bin/banks.manifest";
+        row("bank file by a winding path") << command << plant + "bin/../bin/./bank2_K64.bin" << -1 << QString()
+                                           << "is the project's own bin/bank2_K64.bin";
     }
 }
 
@@ -140,13 +159,15 @@ void TestCliOutput::refusedOutputs()
     QFETCH(QString, linkTo);
     QFETCH(QString, messageHas);
     Fixture f;
+    const testsupport::CliRun build = testsupport::runCli({"build", f.project});
+    QCOMPARE(build.exitCode, 0);
     const QString path = f.dir.filePath(output);
     if (special >= 0 && !testsupport::makeSpecialFile(SpecialFile(special), path))
         QSKIP("this system does not let the test make it (a device node needs root)");
     if (!linkTo.isEmpty())
         QVERIFY(QFile::link(f.dir.filePath(linkTo), path));
     const QString kindBefore = testsupport::kindAt(path);
-    const QList<QByteArray> projectBefore = f.projectBytes();
+    const QMap<QString, QByteArray> projectBefore = f.projectBytes();
 
     const testsupport::CliRun run = testsupport::runCli(f.args(command, path));
     QCOMPARE(run.exitCode, 1);
@@ -154,6 +175,8 @@ void TestCliOutput::refusedOutputs()
     QVERIFY2(run.err.contains(messageHas), qPrintable(run.err));
     QCOMPARE(testsupport::kindAt(path), kindBefore);
     QCOMPARE(f.projectBytes(), projectBefore);
+    const Status set = verifyBankSet(f.project + "/bin");
+    QVERIFY2(!set, qPrintable(set ? set->englishText() : QString()));
 }
 
 void TestCliOutput::dashIsStandardOutput_data()

@@ -84,6 +84,17 @@ bool ServedListener::readable(int socket) const
     }
 }
 
+bool ServedListener::pause(int ms) const
+{
+    pollfd p{m_stop, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&p, 1, ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready == 0;
+    }
+}
+
 ModbusTestServer::ModbusTestServer()
 {
     m_context = modbus_new_tcp("127.0.0.1", 0);
@@ -198,7 +209,8 @@ bool SilentListener::waitForConnection(int timeoutMs) const
     return ::poll(&p, 1, timeoutMs) > 0;
 }
 
-CannedResponder::CannedResponder(QByteArray replyAfterTransactionId) : m_reply(std::move(replyAfterTransactionId))
+ScriptedResponder::ScriptedResponder(Reply reply, int byteIntervalMs)
+    : m_reply(std::move(reply)), m_byteIntervalMs(byteIntervalMs)
 {
     const int listener = boundSocket();
     if (listener >= 0 && ::listen(listener, 1) == 0)
@@ -207,20 +219,55 @@ CannedResponder::CannedResponder(QByteArray replyAfterTransactionId) : m_reply(s
         ::close(listener);
 }
 
-void CannedResponder::serve()
+QByteArray ScriptedResponder::request() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_request;
+}
+
+void ScriptedResponder::serve()
 {
     if (!m_served.readable(m_served.listener()))
         return;
     const int client = ::accept4(m_served.listener(), nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
         return;
-    char request[MODBUS_TCP_MAX_ADU_LENGTH];
-    if (m_served.readable(client) && ::recv(client, request, sizeof request, 0) >= 2) {
-        const QByteArray reply = QByteArray(request, 2) + m_reply;
-        ::send(client, reply.constData(), std::size_t(reply.size()), MSG_NOSIGNAL);
-        m_served.readable(client);  // until the reader closes
+    char buffer[MODBUS_TCP_MAX_ADU_LENGTH];
+    const ssize_t received = m_served.readable(client) ? ::recv(client, buffer, sizeof buffer, 0) : -1;
+    if (received > 0) {
+        const QByteArray request(buffer, received);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_request = request;
+        }
+        const QByteArray reply = m_reply(request);
+        if (m_byteIntervalMs == 0) {
+            ::send(client, reply.constData(), std::size_t(reply.size()), MSG_NOSIGNAL);
+        } else {
+            // A byte, then the pause; a reader that has gone ends the sending.
+            for (const char byte : reply) {
+                if (::send(client, &byte, 1, MSG_NOSIGNAL) != 1 || !m_served.pause(m_byteIntervalMs))
+                    break;
+            }
+        }
     }
     ::close(client);
+}
+
+QByteArray mbapFrame(quint16 transactionId, quint8 unit, const QByteArray &pdu, quint16 protocol, int length)
+{
+    const auto big16 = [](int value) {
+        QByteArray bytes;
+        bytes.append(char((value >> 8) & 0xFF)).append(char(value & 0xFF));
+        return bytes;
+    };
+    return big16(transactionId) + big16(protocol) + big16(length >= 0 ? length : int(pdu.size()) + 1) + char(unit)
+           + pdu;
+}
+
+quint16 transactionIdOf(const QByteArray &frame)
+{
+    return frame.size() < 2 ? 0 : quint16((quint8(frame[0]) << 8) | quint8(frame[1]));
 }
 
 } // namespace testsupport

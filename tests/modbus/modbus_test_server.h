@@ -30,6 +30,8 @@ public:
     quint16 port() const { return m_port; }
     // Waits until `socket` is readable (true) or stop() is called (false).
     bool readable(int socket) const;
+    // Waits for the time given (true) or until stop() is called (false).
+    bool pause(int ms) const;
 
 private:
     int m_listener = -1;
@@ -106,18 +108,32 @@ private:
     quint16 m_port = 0;
 };
 
-// Answers the first request of one connection with a fixed reply behind a
-// copy of the request's transaction id, then closes.
-class CannedResponder {
+// Answers the first request of one connection with the bytes `reply` makes
+// of it, then closes the connection. With a byte interval the reply trickles
+// out one byte at a time. It serves no other connection: it ends by itself
+// once the reply is out or the reader has gone, and at once when destroyed.
+class ScriptedResponder {
 public:
-    explicit CannedResponder(QByteArray replyAfterTransactionId);
+    using Reply = std::function<QByteArray(const QByteArray &request)>;
+    explicit ScriptedResponder(Reply reply, int byteIntervalMs = 0);
     quint16 port() const { return m_served.port(); }
+    // The request it received; empty before.
+    QByteArray request() const;
 
 private:
     void serve();
 
-    QByteArray m_reply;
+    Reply m_reply;
+    int m_byteIntervalMs = 0;
+    mutable std::mutex m_mutex;
+    QByteArray m_request;
     ServedListener m_served;
 };
+
+// A Modbus TCP frame: the header (transaction id, protocol id, the length of
+// what follows unless given) before the unit id and the PDU.
+QByteArray mbapFrame(quint16 transactionId, quint8 unit, const QByteArray &pdu, quint16 protocol = 0, int length = -1);
+// The transaction id of a frame.
+quint16 transactionIdOf(const QByteArray &frame);
 
 } // namespace testsupport

@@ -9,9 +9,11 @@ class ModbusReader {
 public:
     virtual ~ModbusReader() = default;
 
-    // Blocks until the slave answers, fails or the request's time-out ends;
-    // may run on a worker thread (QtConcurrent, QThread). Contacts only the
-    // request's own address and port, never writes, never logs.
+    // Blocks until the slave answers, fails or the request's time-out ends
+    // (one time-out for the connection, the request and the whole reply); may
+    // run on a worker thread (QtConcurrent, QThread). Contacts only the
+    // request's own address and port, never writes, never logs. A reply that
+    // answers anything but this request is a failure, not an answer.
     virtual ProbeAnswer read(const ProbeRequest &request) = 0;
 
     // Callable from any thread: a read that runs now returns promptly with

@@ -10,15 +10,19 @@ constexpr int Unreachable = 1592;
 constexpr int Connect_Timeout = 1593;
 constexpr int Response_Timeout = 1594;
 constexpr int Malformed = 1595;
-constexpr int Unit_Id_Out_Of_Reach = 1596;
 constexpr int Cancelled = 1597;
 constexpr int System = 1598;
 constexpr int No_Request = 1599;
+constexpr int Not_Standard = 1660;  // "not a standard code", in place of a name
 
 // The names of the exceptions the Modbus application protocol defines
-// (1581 "illegal function" ..); 7 and 9 have none.
+// (1581 "illegal function" ..); 7 and 9 have none. A code outside 1..11 is
+// said to be none of them, so that "exception 0" is not read as a fault of
+// this program.
 int exceptionNameEntry(int code)
 {
+    if (code < 1 || code > 11)
+        return Not_Standard;
     switch (code) {
     case 1: return 1581;
     case 2: return 1582;
@@ -61,6 +65,14 @@ ProbeAnswer ProbeAnswer::exception(int code)
     return answer;
 }
 
+ProbeAnswer ProbeAnswer::malformed(CatalogueMessage reason)
+{
+    ProbeAnswer answer;
+    answer.failure = ProbeFailure::Malformed;
+    answer.reason = std::move(reason);
+    return answer;
+}
+
 ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &request, const QString &systemText)
 {
     ProbeAnswer answer;
@@ -88,9 +100,6 @@ ProbeAnswer ProbeAnswer::failed(ProbeFailure failure, const ProbeRequest &reques
         break;
     case ProbeFailure::Malformed:
         answer.reason = CatalogueMessage::filled(Malformed, {ip, port});
-        break;
-    case ProbeFailure::UnitIdOutOfReach:
-        answer.reason = CatalogueMessage::filled(Unit_Id_Out_Of_Reach, {CatalogueMessage::number(request.unitId)});
         break;
     case ProbeFailure::Cancelled:
         answer.reason = CatalogueMessage::entry(Cancelled);

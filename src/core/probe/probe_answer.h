@@ -17,7 +17,6 @@ enum class ProbeFailure {
     ConnectTimeout,    // the connection did not open within the time-out
     ResponseTimeout,   // connected, but no answer within the time-out
     Malformed,         // a reply that is no valid answer to the request
-    UnitIdOutOfReach,  // a unit id the Modbus library cannot send (248..254)
     Cancelled,
     System,            // any other failure of the connection, in the system's words
 };
@@ -34,6 +33,8 @@ struct ProbeAnswer {
     static ProbeAnswer ofBits(QList<bool> bits);
     static ProbeAnswer ofRegisters(QList<quint16> registers);
     static ProbeAnswer exception(int code);
+    // A reply that answers something else, with what differs in words.
+    static ProbeAnswer malformed(CatalogueMessage reason);
     // Any other failure; systemText is the system's words for ProbeFailure::System.
     static ProbeAnswer failed(ProbeFailure failure, const ProbeRequest &request, const QString &systemText = {});
 

@@ -10,6 +10,16 @@ int probeTimeout(const std::optional<ParGenRecord> &record)
     return timeout >= 1 && timeout <= Max_Probe_Timeout_Ms ? timeout : Default_Probe_Timeout_Ms;
 }
 
+CatalogueMessage probeRequestText(const ProbeRequest &request)
+{
+    constexpr int Request_Line = 1350;  // "%1:%2, unit %3, function %4, address %5, count %6"
+    return CatalogueMessage::filled(Request_Line, QStringList{request.ip, QString::number(request.port),
+                                                              QString::number(request.unitId),
+                                                              QString::number(int(request.function)),
+                                                              QString::number(request.address),
+                                                              QString::number(request.count)});
+}
+
 Result<int> probeTimeoutOf(const QString &fileParGen)
 {
     const Result<std::optional<ParGenRecord>> record = readParGenRecord(fileParGen);

@@ -54,6 +54,10 @@ int probeTimeout(const std::optional<ParGenRecord> &record);
 // The same from the project's ParGen.xml; a file that cannot be read is an error.
 Result<int> probeTimeoutOf(const QString &fileParGen);
 
+// The request in words, the same in the window and on the command line:
+// "192.168.0.10:502, unit 1, function 3, address 100, count 2".
+CatalogueMessage probeRequestText(const ProbeRequest &request);
+
 // The read that tests a request row of the tables (as the editor holds them,
 // saved or not). A row that the table validation refuses is refused with the
 // validation's message; a row past the end of its table holds no request.

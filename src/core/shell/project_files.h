@@ -13,9 +13,9 @@ inline constexpr const char *requests = "ModbusTCPM_SetAccess.xml";
 inline constexpr const char *objects = "ModbusTCPM_BACnet_SetAccess.xml";
 inline constexpr const char *binFolder = "bin";
 
-// Refuses an output path that is one of the project's own files (compared
-// after resolving links, "." and ".."): writing an export there would
-// destroy the project it was made from.
+// Refuses an output path that is one of the project's own files or lies in
+// its bin folder (compared after resolving links, "." and ".."): writing an
+// export there would destroy the project it was made from, or its bank set.
 Status refuseAsOutput(const QString &projectDir, const QString &output);
 
 // Refuses a configuration folder that does not exist (deleted or moved since

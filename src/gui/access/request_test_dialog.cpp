@@ -17,7 +17,6 @@ namespace {
 
 // Catalogue entries of this window.
 constexpr int Caption = 1349;         // "Test of a Modbus request"
-constexpr int Request_Line = 1350;    // "%1:%2, unit %3, function %4, address %5, count %6"
 constexpr int Testing = 1351;         // "Waiting for the slave's answer…"
 constexpr int Answered = 1352;        // "The slave answered. The values as the gateway will store them:"
 constexpr int Cancel_Button = 1353;   // "Cancel"
@@ -25,15 +24,6 @@ constexpr int Close_Button = 1354;    // "Close"
 constexpr int Again_Button = 1355;    // "Test again"
 
 } // namespace
-
-CatalogueMessage probeRequestText(const ProbeRequest &request)
-{
-    return CatalogueMessage::filled(Request_Line, QStringList{request.ip, QString::number(request.port),
-                                                              QString::number(request.unitId),
-                                                              QString::number(int(request.function)),
-                                                              QString::number(request.address),
-                                                              QString::number(request.count)});
-}
 
 RequestTestDialog::RequestTestDialog(const TextCatalogue &catalogue, RequestTestRunner::ReaderFactory factory,
                                      QWidget *parent)

@@ -45,6 +45,3 @@ private:
     QPushButton *Btn_Test_Again;
     QPushButton *Btn_Close;
 };
-
-// "192.168.0.10:502, unit 1, function 3, address 100, count 2"
-CatalogueMessage probeRequestText(const ProbeRequest &request);

@@ -1,5 +1,5 @@
 #include "core/probe/probe_decode.h"
-#include "modbus/libmodbus_reader.h"
+#include "modbus/modbus_tcp_reader.h"
 #include "modbus_test_server.h"
 
 #include <QTest>
@@ -7,9 +7,9 @@
 #include <chrono>
 #include <future>
 
-using testsupport::CannedResponder;
 using testsupport::ModbusTestServer;
 using testsupport::RefusingPort;
+using testsupport::ScriptedResponder;
 using testsupport::SilentListener;
 
 Q_DECLARE_METATYPE(ProbeRequest)
@@ -28,7 +28,7 @@ constexpr auto Return_Bound = std::chrono::seconds(20);
 
 } // namespace
 
-class TestLibmodbusReader : public QObject {
+class TestModbusTcpReader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,7 +64,7 @@ private slots:
         QFETCH(ProbeRequest, request);
         QFETCH(ProbeAnswer, answer);
         const QList<int> before = m_server.functionsSeen();
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         QCOMPARE(reader.read(request), answer);
         QCOMPARE(m_server.functionsSeen(), before + QList<int>{int(request.function)});
     }
@@ -98,14 +98,14 @@ private slots:
         slot.position = 6;
         slot.flags = flags;
         slot.options = options;
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         QCOMPARE(answerLines(slot, reader.read(request)), lines);
     }
 
     // The slave refuses an address beyond its table: exception 2.
     void exceptionFromTheSlave()
     {
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         const ProbeAnswer answer =
             reader.read(requestTo(m_server.port(), ProbeFunction::ReadHoldingRegisters, ModbusTestServer::Table_Size, 2));
         QCOMPARE(answer.failure, ProbeFailure::Exception);
@@ -116,7 +116,7 @@ private slots:
     void refusedConnection()
     {
         const RefusingPort refusing;
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         const ProbeRequest request = requestTo(refusing.port(), ProbeFunction::ReadCoils, 0, 1);
         const ProbeAnswer answer = reader.read(request);
         QCOMPARE(answer.failure, ProbeFailure::Refused);
@@ -129,7 +129,7 @@ private slots:
     void responseTimeout()
     {
         const SilentListener silent;
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         const ProbeRequest request = requestTo(silent.port(), ProbeFunction::ReadHoldingRegisters, 0, 1, 200);
         const ProbeAnswer answer = reader.read(request);
         QCOMPARE(answer.failure, ProbeFailure::ResponseTimeout);
@@ -141,7 +141,7 @@ private slots:
     void connectTimeout()
     {
         const SilentListener silent(SilentListener::Full);
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         const ProbeAnswer answer = reader.read(requestTo(silent.port(), ProbeFunction::ReadCoils, 0, 1, 200));
         QCOMPARE(answer.failure, ProbeFailure::ConnectTimeout);
         QCOMPARE(answer.reason.englishText(),
@@ -150,28 +150,90 @@ private slots:
                      .arg(silent.port()));
     }
 
-    // A reply to another function is no answer to the request.
-    void malformedReply()
+    // Each way a reply can answer something else, refused in words; the
+    // values it carries are never shown as the slave's.
+    void repliesToSomethingElse_data()
     {
-        // protocol 0, 5 bytes follow: unit 1, function 4, 2 data bytes.
-        const CannedResponder responder(QByteArray::fromHex("00000005010402002A"));
-        LibmodbusReader reader;
-        const ProbeAnswer answer = reader.read(requestTo(responder.port(), ProbeFunction::ReadHoldingRegisters, 0, 1));
-        QCOMPARE(answer.failure, ProbeFailure::Malformed);
-        QCOMPARE(answer.reason.englishText(),
-                 QStringLiteral("127.0.0.1:%1 sent a reply that is no valid answer to the request").arg(responder.port()));
+        QTest::addColumn<int>("transactionShift");  // added to the request's id
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<int>("length");            // of the header, -1: what follows
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QByteArray>("pdu");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");  // {port}, the request's transaction id {sent} and the next {next}
+
+        const QByteArray values = QByteArray::fromHex("0304002A0007");  // two registers, as asked
+        const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+        const int malformed = int(ProbeFailure::Malformed);
+        row("other unit") << 0 << 0 << -1 << 99 << values << malformed << "127.0.0.1:{port} answered for unit 99, not 1";
+        row("other transaction") << 1 << 0 << -1 << 1 << values << malformed
+                                 << "127.0.0.1:{port} answered transaction {next}, not {sent}: the reply belongs to another request";
+        row("protocol 7") << 0 << 7 << -1 << 1 << values << malformed
+                          << "127.0.0.1:{port} sent protocol id 7, not 0: the reply is not Modbus TCP";
+        const QString length = "127.0.0.1:{port} sent a reply whose header gives its length as %1 bytes; the answer "
+                               "to this request takes 7";
+        row("length 0") << 0 << 0 << 0 << 1 << values << malformed << length.arg(0);
+        row("length 65535") << 0 << 0 << 65535 << 1 << values << malformed << length.arg(65535);
+        row("other function") << 0 << 0 << -1 << 1 << QByteArray::fromHex("0404002A0007") << malformed
+                              << "127.0.0.1:{port} answered with function 4, not 3";
+        row("exception 0") << 0 << 0 << -1 << 1 << QByteArray::fromHex("8300") << int(ProbeFailure::Exception)
+                           << "The slave answered with Modbus exception 0 (not a standard code)";
+        row("exception 255") << 0 << 0 << -1 << 1 << QByteArray::fromHex("83FF") << int(ProbeFailure::Exception)
+                             << "The slave answered with Modbus exception 255 (not a standard code)";
+        row("cut short") << 0 << 0 << 7 << 1 << values.left(4) << malformed
+                         << "127.0.0.1:{port} closed the connection before its answer was complete";
     }
 
-    // libmodbus cannot send 248..254; nothing is contacted (the port would refuse).
-    void unitIdOutOfReach()
+    void repliesToSomethingElse()
     {
-        const RefusingPort refusing;
-        LibmodbusReader reader;
-        ProbeRequest request = requestTo(refusing.port(), ProbeFunction::ReadCoils, 0, 1);
+        QFETCH(int, transactionShift);
+        QFETCH(int, protocol);
+        QFETCH(int, length);
+        QFETCH(int, unit);
+        QFETCH(QByteArray, pdu);
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+        const ScriptedResponder responder([&](const QByteArray &request) {
+            return testsupport::mbapFrame(quint16(testsupport::transactionIdOf(request) + transactionShift),
+                                          quint8(unit), pdu, quint16(protocol), length);
+        });
+        ModbusTcpReader reader;
+        const ProbeAnswer answer = reader.read(requestTo(responder.port(), ProbeFunction::ReadHoldingRegisters, 0, 2));
+        const quint16 sent = testsupport::transactionIdOf(responder.request());
+        QCOMPARE(answer.failure, ProbeFailure(failure));
+        QCOMPARE(answer.reason.englishText(), message.replace("{port}", QString::number(responder.port()))
+                                                  .replace("{sent}", QString::number(sent))
+                                                  .replace("{next}", QString::number(quint16(sent + 1))));
+        QVERIFY(answer.registers.isEmpty());
+    }
+
+    // A slave that sends a valid reply a byte at a time cannot stretch the
+    // test past its time-out: the one deadline covers the whole reply.
+    void tricklingReplyEndsAtTheDeadline()
+    {
+        const QByteArray values = QByteArray::fromHex("0314") + QByteArray(20, '\x01');  // ten registers
+        const ScriptedResponder responder(
+            [&](const QByteArray &request) { return testsupport::mbapFrame(testsupport::transactionIdOf(request), 1, values); },
+            100);
+        ModbusTcpReader reader;
+        const ProbeAnswer answer = reader.read(requestTo(responder.port(), ProbeFunction::ReadHoldingRegisters, 0, 10, 300));
+        QCOMPARE(answer.failure, ProbeFailure::ResponseTimeout);
+        QCOMPARE(answer.reason.englishText(),
+                 QStringLiteral("127.0.0.1:%1 did not answer unit id 1 within 300 ms").arg(responder.port()));
+    }
+
+    // Unit ids 248 to 254 go on the wire like any other.
+    void everyUnitId()
+    {
+        const ScriptedResponder responder([](const QByteArray &request) {
+            return testsupport::mbapFrame(testsupport::transactionIdOf(request), quint8(request.at(6)),
+                                          QByteArray::fromHex("0101") + char(0x01));
+        });
+        ModbusTcpReader reader;
+        ProbeRequest request = requestTo(responder.port(), ProbeFunction::ReadCoils, 0, 1);
         request.unitId = 250;
-        QCOMPARE(reader.read(request).failure, ProbeFailure::UnitIdOutOfReach);
-        request.unitId = 255;
-        QCOMPARE(reader.read(request).failure, ProbeFailure::Refused);
+        QCOMPARE(reader.read(request), ProbeAnswer::ofBits({true}));
+        QCOMPARE(responder.request().mid(2).toHex(), QByteArray("00000006fa0100000001"));
     }
 
     // Cancel ends a read that waits for an answer, or for the connection,
@@ -187,7 +249,7 @@ private slots:
     {
         QFETCH(int, queue);
         const SilentListener silent{SilentListener::Queue(queue)};
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         const ProbeRequest request = requestTo(silent.port(), ProbeFunction::ReadHoldingRegisters, 0, 1, 60000);
         std::future<ProbeAnswer> running = std::async(std::launch::async, [&] { return reader.read(request); });
         if (queue == SilentListener::Open)
@@ -206,7 +268,7 @@ private slots:
     // A cancel that comes before the worker starts still counts.
     void cancelBeforeRead()
     {
-        LibmodbusReader reader;
+        ModbusTcpReader reader;
         reader.cancel();
         const QList<int> before = m_server.functionsSeen();
         QCOMPARE(reader.read(requestTo(m_server.port(), ProbeFunction::ReadCoils, 0, 1)).failure, ProbeFailure::Cancelled);
@@ -217,5 +279,5 @@ private:
     ModbusTestServer m_server;
 };
 
-QTEST_GUILESS_MAIN(TestLibmodbusReader)
-#include "tst_libmodbus_reader.moc"
+QTEST_GUILESS_MAIN(TestModbusTcpReader)
+#include "tst_modbus_tcp_reader.moc"
