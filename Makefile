@@ -29,6 +29,8 @@ bench: build
 	$(BUILD_DIR)/bin/bench_image
 	$(BUILD_DIR)/bin/bench_access
 	$(BUILD_DIR)/bin/bench_forms
+	$(BUILD_DIR)/bin/bench_build
+	$(BUILD_DIR)/bin/bench_gui_open
 
 tidy: build
 	find src/core -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet

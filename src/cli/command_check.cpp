@@ -88,34 +88,57 @@ constexpr ProjectCheck Checks[] = {checkCommunication, checkRequests, checkObjec
 
 } // namespace
 
-int commandCheck(const QStringList &args, const AppState &state, CliStreams io)
+namespace {
+
+// The checks of one project; lines are prefixed with the folder when several are checked.
+int checkProject(const QString &dir, const AppState &state, const TextCatalogue &catalogue, CliStreams io,
+                 const QString &prefix)
 {
-    if (args.size() != 1) {
-        io.err << "tessiva-cli: check takes one PROJECT_DIR\n";
-        return ExitUsage;
-    }
-    if (!QFileInfo(args.front()).isDir()) {
-        io.err << "tessiva-cli: " << QDir::toNativeSeparators(args.front()) << " is not a project folder\n";
+    if (!QFileInfo(dir).isDir()) {
+        io.err << (prefix.isEmpty() ? QStringLiteral("tessiva-cli: ") : prefix) << QDir::toNativeSeparators(dir)
+               << " is not a project folder\n";
         return ExitRefused;
     }
     AppState project = state;
-    project.pathProject = QDir::cleanPath(args.front());
+    project.pathProject = QDir::cleanPath(dir);
     Set_Files(project);
+
+    Findings findings;
+    for (ProjectCheck check : Checks)
+        check(project, catalogue, findings);
+    for (const QString &line : findings.errors)
+        io.err << prefix << line << '\n';
+    for (const QString &line : findings.warnings)
+        io.err << prefix << "warning: " << line << '\n';
+    if (!findings.errors.isEmpty())
+        return ExitRefused;
+    io.out << prefix << "OK\n";
+    return ExitOk;
+}
+
+} // namespace
+
+int commandCheck(const QStringList &args, const AppState &state, CliStreams io)
+{
+    if (args.isEmpty()) {
+        io.err << "tessiva-cli: check needs a PROJECT_DIR\n";
+        return ExitUsage;
+    }
 
     // The messages in the user's language, as the dialogs would show them.
     QString language = readSettings(state.settingsFile()).currentLanguage;
     TextCatalogue catalogue;
     Load_Language(catalogue, state.dirLanguage, language);
 
-    Findings findings;
-    for (ProjectCheck check : Checks)
-        check(project, catalogue, findings);
-    for (const QString &line : findings.errors)
-        io.err << line << '\n';
-    for (const QString &line : findings.warnings)
-        io.err << "warning: " << line << '\n';
-    if (!findings.errors.isEmpty())
-        return ExitRefused;
-    io.out << "OK\n";
-    return ExitOk;
+    if (args.size() == 1)
+        return checkProject(args.front(), state, catalogue, io, QString());
+    int failed = 0;
+    for (const QString &dir : args) {
+        failed += checkProject(dir, state, catalogue, io, QDir::toNativeSeparators(dir) + QStringLiteral(": ")) != ExitOk;
+        io.out.flush();
+        io.err.flush();
+    }
+    if (failed > 0)
+        io.err << "tessiva-cli: " << failed << " of " << args.size() << " projects failed the check\n";
+    return failed > 0 ? ExitRefused : ExitOk;
 }

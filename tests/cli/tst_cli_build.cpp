@@ -63,6 +63,8 @@ private slots:
     void buildsTheFiveBanks();
     void refusalWritesNothing();
     void killedBuildsNeverPassForOneSet();
+    void fleet_data();
+    void fleet();
     void usage_data();
     void usage();
 };
@@ -166,13 +168,54 @@ void TestCliBuild::killedBuildsNeverPassForOneSet()
     QVERIFY(!verifyBankSet(bin));
 }
 
+void TestCliBuild::fleet_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("okLine");
+    QTest::newRow("build") << "build" << ": OK";
+    QTest::newRow("check") << "check" << ": OK";
+}
+
+// Several projects in one run: a line for each, the refused one named with
+// its reason, the others done all the same, and exit 1 for the refusal.
+void TestCliBuild::fleet()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, okLine);
+    QTemporaryDir dir;
+    const QStringList projects = {dir.filePath("a"), dir.filePath("bad"), dir.filePath("c")};
+    for (const QString &project : projects) {
+        QVERIFY(QDir().mkpath(project));
+        copyExample(project);
+    }
+    const QString badRequests = QDir(projects[1]).filePath("ModbusTCPM_SetAccess.xml");
+    testsupport::writeFile(badRequests, testsupport::readFile(badRequests).replace("Position=\"4\"", "Position=\"four\""));
+
+    const testsupport::CliRun run = testsupport::runCli(QStringList{command} + projects);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, projects[0] + okLine + "\n" + projects[2] + okLine + "\n");
+    // Each line of the refusal names its project; the build's and the editor's wording differ.
+    QVERIFY2(run.err.contains(projects[1] + ": ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Position is not an integer")
+                 || run.err.contains(projects[1] + ": Error row 2!! [Modbus Read] Position"),
+             qPrintable(run.err));
+    QVERIFY2(run.err.endsWith("1 of 3 projects " + QString(command == "build" ? "not built" : "failed the check") + "\n"),
+             qPrintable(run.err));
+    if (command == "build") {
+        QVERIFY(!verifyBankSet(binFolder(projects[0])));
+        QVERIFY(!verifyBankSet(binFolder(projects[2])));
+        QVERIFY(!QFileInfo::exists(binFolder(projects[1])));
+    }
+
+    const testsupport::CliRun allGood = testsupport::runCli(QStringList{command, projects[0], projects[2]});
+    QCOMPARE(allGood.exitCode, 0);
+}
+
 void TestCliBuild::usage_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrHas");
-    QTest::newRow("no folder") << QStringList{"build"} << 2 << "build needs exactly one PROJECT_DIR";
-    QTest::newRow("two folders") << QStringList{"build", "a", "b"} << 2 << "build needs exactly one PROJECT_DIR";
+    QTest::newRow("no folder") << QStringList{"build"} << 2 << "build needs a PROJECT_DIR";
     QTest::newRow("missing folder") << QStringList{"build", "/nonexistent/tessiva-project"} << 1 << "does not exist";
 }
 

@@ -179,7 +179,6 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no folder") << QStringList{"check"};
-        QTest::newRow("two folders") << QStringList{"check", "a", "b"};
     }
     void wrongUsage()
     {

@@ -1,5 +1,8 @@
 #include "core/access/data_map.h"
 
+#include "core/access/area_span.h"
+#include "core/access/object_types.h"
+
 #include "core/shell/comparable_text.h"
 #include "core/shell/integer_parse.h"
 
@@ -17,11 +20,11 @@ struct BitRange {
     int last;  // inclusive
 };
 
-std::optional<BitRange> clamped(qint64 first, qint64 last)
+std::optional<BitRange> clamped(const AreaSpan &span)
 {
-    if (first < 0 || first >= Area_Bits || last < first)
+    if (span.firstBit < 0 || span.firstBit >= Area_Bits || span.lastBit < span.firstBit)
         return std::nullopt;
-    return BitRange{int(first), int(std::min<qint64>(last, Area_Bits - 1))};
+    return BitRange{int(span.firstBit), int(std::min<qint64>(span.lastBit, Area_Bits - 1))};
 }
 
 std::optional<BitRange> requestBits(GridId grid, const QStringList &cells)
@@ -31,21 +34,9 @@ std::optional<BitRange> requestBits(GridId grid, const QStringList &cells)
     const std::optional<int> points = parseInteger(cells[request_column::NPoint]);
     if (!position || !points || *points < 1)
         return std::nullopt;
-    const qint64 start = qint64(*position) * 8;
-    if (isBitRequest(grid, cells[request_column::Type])) {
-        const int startBit = std::clamp(parseIntegerOr(cells[more.startBit], 0), 0, 7);
-        return clamped(start + startBit, start + startBit + *points - 1);
-    }
-    return clamped(start, start + qint64(*points) * 16 - 1);
-}
-
-bool isBinaryObject(const QString &type)
-{
-    for (const char *binary : {"BINARY INPUT", "BINARY VALUE", "BINARY OUT"}) {
-        if (comparableEquals(type, QLatin1StringView(binary)))
-            return true;
-    }
-    return false;
+    const bool bits = isBitRequest(grid, cells[request_column::Type]);
+    const int startBit = bits ? std::clamp(parseIntegerOr(cells[more.startBit], 0), 0, 7) : 0;
+    return clamped(requestSpan(bits, *position, startBit, *points));
 }
 
 std::optional<BitRange> objectBits(const QStringList &cells)
@@ -53,13 +44,10 @@ std::optional<BitRange> objectBits(const QStringList &cells)
     const std::optional<int> position = parseInteger(cells[object_column::Position]);
     if (!position)
         return std::nullopt;
-    const qint64 start = qint64(*position) * 8;
-    if (isBinaryObject(cells[object_column::DataType])) {
-        const int bit = std::clamp(parseIntegerOr(cells[object_column::StartBit], 0), 0, 7);
-        return clamped(start + bit, start + bit);
-    }
-    const int length = parseIntegerOr(cells[object_column::Length], 0);
-    return length < 1 ? std::nullopt : clamped(start, start + qint64(length) * 8 - 1);
+    const bool binary = isBinaryObject(cells[object_column::DataType]);
+    const int bit = binary ? std::clamp(parseIntegerOr(cells[object_column::StartBit], 0), 0, 7) : 0;
+    const int length = binary ? 1 : parseIntegerOr(cells[object_column::Length], 0);
+    return length < 1 ? std::nullopt : clamped(objectSpan(binary, *position, bit, length));
 }
 
 std::optional<BitRange> rowBits(const AccessTables &tables, int gridIndex, int row)
@@ -136,32 +124,77 @@ CatalogueMessage rowsText(GridId grid, int a, int b)
                                            CatalogueMessage::number(std::max(a, b) + 1)});
 }
 
-// The first run of bits of a range that the cover leaves empty.
-std::optional<BitRange> firstUncovered(const std::vector<BitCover> &cover, BitRange range)
+// Where each bit's run of equal cover ends (inclusive): the same rows over
+// every bit of it. Walking a range run by run costs one step per row
+// boundary instead of one per bit.
+std::vector<int> runEnds(const std::vector<BitCover> &cover)
 {
-    int b = range.first;
-    while (b <= range.last && cover[std::size_t(b)].count > 0)
-        ++b;
-    if (b > range.last)
-        return std::nullopt;
-    int e = b;
-    while (e + 1 <= range.last && cover[std::size_t(e) + 1].count == 0)
-        ++e;
-    return BitRange{b, e};
+    std::vector<int> ends(cover.size());
+    const auto same = [](const BitCover &a, const BitCover &b) {
+        return std::min(a.count, 2) == std::min(b.count, 2) && a.rows == b.rows;
+    };
+    for (std::size_t b = cover.size(); b-- > 0;)
+        ends[b] = b + 1 < cover.size() && same(cover[b], cover[b + 1]) ? ends[b + 1] : int(b);
+    return ends;
+}
+
+// A cover with its runs.
+struct Cover {
+    const std::vector<BitCover> &bits;
+    std::vector<int> ends;
+    std::vector<int> starts;  // where each bit's run begins
+
+    explicit Cover(const std::vector<BitCover> &cover) : bits(cover), ends(runEnds(cover)), starts(cover.size())
+    {
+        for (std::size_t b = 0; b < cover.size(); ++b)
+            starts[b] = b > 0 && ends[b - 1] == ends[b] ? starts[b - 1] : int(b);
+    }
+};
+
+// The first run of bits of a range that the cover leaves empty.
+std::optional<BitRange> firstUncovered(const Cover &cover, BitRange range)
+{
+    for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
+        if (cover.bits[std::size_t(b)].count == 0)
+            return BitRange{b, std::min(cover.ends[std::size_t(b)], range.last)};
+    }
+    return std::nullopt;
 }
 
 // The distinct rows of a cover over a range, in order of first appearance.
-QList<int> rowsOver(const std::vector<BitCover> &cover, BitRange range)
+QList<int> rowsOver(const Cover &cover, BitRange range)
 {
     QList<int> rows;
-    for (int b = range.first; b <= range.last; ++b) {
-        const BitCover &c = cover[std::size_t(b)];
+    for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
+        const BitCover &c = cover.bits[std::size_t(b)];
         for (int i = 0; i < std::min(c.count, 2); ++i) {
             if (!rows.contains(c.rows[std::size_t(i)]))
                 rows.append(c.rows[std::size_t(i)]);
         }
     }
     return rows;
+}
+
+// Where the run of uncovered bits around a gap, the hole it lies in, begins.
+int holeStart(const Cover &cover, BitRange gap)
+{
+    return cover.starts[std::size_t(gap.first)];
+}
+
+// "3, 5-9, 12": grid rows (1-based) in ascending order, consecutive ones as a span.
+QString rowList(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    QStringList parts;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        parts.append(j == i ? QString::number(rows[i] + 1)
+                            : QStringLiteral("%1-%2").arg(rows[i] + 1).arg(rows[j] + 1));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 struct AreaRows {
@@ -182,20 +215,45 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     const GridId objectGrid = a.objectGrid();
 
     // What must be fed and is not: objects shown from the input area, requests
-    // sent from the output area.
+    // sent from the output area. Rows in one unfed hole make one finding: a
+    // byte of eight unfed binary objects is one fault, not eight.
+    const Cover feeders(input ? map.requests : map.objects);
+    struct Unfed {
+        BitRange where;  // from the first gap's start to the last gap's end
+        QList<int> rows;
+    };
+    std::vector<Unfed> unfed;
+    std::vector<int> groupOfHole(std::size_t(Area_Bits), -1);  // by the hole's first bit
     for (const Placed &p : input ? objects : requests) {
-        const std::optional<BitRange> gap = firstUncovered(input ? map.requests : map.objects, p.bits);
+        const std::optional<BitRange> gap = firstUncovered(feeders, p.bits);
         if (!gap)
             continue;
-        const GridId grid = input ? objectGrid : requestGrid;
+        int &known = groupOfHole[std::size_t(holeStart(feeders, *gap))];
+        if (known < 0) {
+            known = int(unfed.size());
+            unfed.push_back({*gap, {p.row}});
+            continue;
+        }
+        Unfed &group = unfed[std::size_t(known)];
+        group.where = {std::min(group.where.first, gap->first), std::max(group.where.last, gap->last)};
+        group.rows.append(p.row);
+    }
+    const GridId unfedGrid = input ? objectGrid : requestGrid;
+    const GridId feederGrid = input ? requestGrid : objectGrid;
+    for (const Unfed &group : unfed) {
+        QList<TableRow> rows;
+        for (int row : group.rows)
+            rows.append(TableRow{unfedGrid, GridRow{row + 1}});
         // "%1 row %2: %3 filled by no %4 request; the object will never change" and
-        // "%1 row %2: %3 filled by no %4 object; the request sends zeros there"
-        const CatalogueMessage text = CatalogueMessage::filled(
-            input ? 1578 : 1579,
-            {title(grid), CatalogueMessage::number(p.row + 1), whereText(*gap),
-             title(input ? requestGrid : objectGrid)});
-        findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled,
-                         {TableRow{grid, GridRow{p.row + 1}}}, gap->first, text});
+        // "%1 row %2: %3 filled by no %4 object; the request sends zeros there", or for
+        // several rows "%1 rows %2: ... the objects will never change" and "... the requests send zeros there"
+        const int entry = group.rows.size() == 1 ? (input ? 1578 : 1579) : (input ? 1642 : 1643);
+        const CatalogueMessage rowsText = group.rows.size() == 1 ? CatalogueMessage::number(group.rows.front() + 1)
+                                                                 : CatalogueMessage::literal(rowList(group.rows));
+        findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled, rows,
+                         group.where.first,
+                         CatalogueMessage::filled(entry, {title(unfedGrid), rowsText, whereText(group.where),
+                                                          title(feederGrid)})});
     }
 
     // Two writers of the same bits: requests in the input area, objects in the output area.
@@ -218,9 +276,10 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          CatalogueMessage::filled(1344, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
     }
 
+    const Cover requestCover(map.requests);
     for (const Placed &o : objects) {
         // An object over two requests takes its value from two polls.
-        const QList<int> over = rowsOver(map.requests, o.bits);
+        const QList<int> over = rowsOver(requestCover, o.bits);
         if (over.size() >= 2) {
             findings.append({DataMapFinding::ObjectStraddles,
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
@@ -235,10 +294,11 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // A float-converted request puts 4-byte values; an object of another
     // length shows a part of one.
     const int floatConv = requestColumns(requestGrid).floatConv;
+    const Cover objectCover(map.objects);
     for (const Placed &q : requests) {
         if (!isYes(a.requestCells(q.row)[floatConv]))
             continue;
-        for (int objectRow : rowsOver(map.objects, q.bits)) {
+        for (int objectRow : rowsOver(objectCover, q.bits)) {
             const QStringList &cells = a.objectCells(objectRow);
             if (isBinaryObject(cells[object_column::DataType]) || parseIntegerOr(cells[object_column::Length], 0) == 4)
                 continue;
@@ -280,41 +340,80 @@ QList<TableRow> rowsOverBit(const AccessTables &tables, int gridIndex, int bit)
     return rows;
 }
 
+namespace {
+
+// The rows over each byte of an area, and whether one of them covers only
+// some of its bits (then the byte is listed bit by bit).
+struct ByteRows {
+    std::vector<std::vector<const Placed *>> rows;
+    std::vector<bool> partial;
+
+    explicit ByteRows(const std::vector<Placed> &placed)
+        : rows(std::size_t(Data_Area_Size)), partial(std::size_t(Data_Area_Size), false)
+    {
+        for (const Placed &p : placed) {
+            for (int byte = p.bits.first / 8; byte <= p.bits.last / 8; ++byte) {
+                rows[std::size_t(byte)].push_back(&p);
+                if (p.bits.first > byte * 8 || p.bits.last < byte * 8 + 7)
+                    partial[std::size_t(byte)] = true;
+            }
+        }
+    }
+};
+
+// "3 7 12": the rows (1-based) over a bit, or over the byte when bit < 0.
+void appendRows(QByteArray &csv, const std::vector<const Placed *> &rows, int bit)
+{
+    bool first = true;
+    for (const Placed *p : rows) {
+        if (bit >= 0 && (bit < p->bits.first || bit > p->bits.last))
+            continue;
+        if (!first)
+            csv += ' ';
+        csv += QByteArray::number(p->row + 1);
+        first = false;
+    }
+}
+
+bool anyOver(const std::vector<const Placed *> &rows, int bit)
+{
+    return std::any_of(rows.begin(), rows.end(), [bit](const Placed *p) { return bit >= p->bits.first && bit <= p->bits.last; });
+}
+
+} // namespace
+
 QByteArray dataMapCsv(const DataMap &, const AccessTables &requests, const AccessTables &objects)
 {
     QByteArray csv = "area;byte;bit;requests;objects\r\n";
     for (int g = 0; g < 2; ++g) {
         // Every row over each bit, not only the first two.
-        std::vector<QList<int>> requestRows(static_cast<std::size_t>(Area_Bits));
-        std::vector<QList<int>> objectRows(static_cast<std::size_t>(Area_Bits));
-        for (const Placed &p : placedRows(requests, g))
-            for (int b = p.bits.first; b <= p.bits.last; ++b)
-                requestRows[std::size_t(b)].append(p.row + 1);
-        for (const Placed &p : placedRows(objects, g))
-            for (int b = p.bits.first; b <= p.bits.last; ++b)
-                objectRows[std::size_t(b)].append(p.row + 1);
-        const auto list = [](const QList<int> &rows) {
-            QStringList texts;
-            for (int r : rows)
-                texts.append(QString::number(r));
-            return texts.join(u' ').toLatin1();
-        };
+        const std::vector<Placed> placedRequests = placedRows(requests, g);
+        const std::vector<Placed> placedObjects = placedRows(objects, g);
+        const ByteRows requestRows(placedRequests);
+        const ByteRows objectRows(placedObjects);
         const QByteArray area = g == 0 ? "input" : "output";
         for (int byte = 0; byte < Data_Area_Size; ++byte) {
-            const std::size_t first = std::size_t(byte) * 8;
-            bool same = true;
-            for (std::size_t b = first + 1; b < first + 8 && same; ++b)
-                same = requestRows[b] == requestRows[first] && objectRows[b] == objectRows[first];
-            for (std::size_t b = first; b < first + 8; ++b) {
-                if (requestRows[b].isEmpty() && objectRows[b].isEmpty()) {
-                    if (same)
-                        break;
+            const auto &overRequests = requestRows.rows[std::size_t(byte)];
+            const auto &overObjects = objectRows.rows[std::size_t(byte)];
+            if (overRequests.empty() && overObjects.empty())
+                continue;
+            // A row over only some bits makes the byte's bits differ.
+            if (!requestRows.partial[std::size_t(byte)] && !objectRows.partial[std::size_t(byte)]) {
+                csv += area + ';' + QByteArray::number(byte) + ";;";
+                appendRows(csv, overRequests, -1);
+                csv += ';';
+                appendRows(csv, overObjects, -1);
+                csv += "\r\n";
+                continue;
+            }
+            for (int b = byte * 8; b < byte * 8 + 8; ++b) {
+                if (!anyOver(overRequests, b) && !anyOver(overObjects, b))
                     continue;
-                }
-                csv += area + ';' + QByteArray::number(byte) + ';' + (same ? QByteArray() : QByteArray::number(int(b - first)))
-                       + ';' + list(requestRows[b]) + ';' + list(objectRows[b]) + "\r\n";
-                if (same)
-                    break;
+                csv += area + ';' + QByteArray::number(byte) + ';' + QByteArray::number(b - byte * 8) + ';';
+                appendRows(csv, overRequests, b);
+                csv += ';';
+                appendRows(csv, overObjects, b);
+                csv += "\r\n";
             }
         }
     }

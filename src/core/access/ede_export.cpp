@@ -79,31 +79,6 @@ Result<ExportSettings> readExportSettings(const QString &path)
     return settings;
 }
 
-// BACnet object-type codes by type number - 1 (the order of
-// objectTypeNames()). Bit String Value is BACnet's bitstring-value.
-constexpr std::array<int, Object_Type_Count> typeCodes = {
-    0,  // ANALOG INPUT
-    1,  // ANALOG OUT
-    3,  // BINARY INPUT
-    4,  // BINARY OUT
-    46, // LARGE ANALOG VALUE
-    44, // DATETIME VALUE
-    48, // POSITIVE INTEGER VALUE
-    40, // CHARACTERSTRING VALUE
-    45, // INTEGER VALUE
-    13, // MULTI STATE INPUT
-    14, // MULTI STATE OUTPUT
-    19, // MULTI STATE VALUE
-    2,  // ANALOG VALUE
-    5,  // BINARY VALUE
-    21, // LIFE SAFETY POINT
-    22, // LIFE SAFETY ZONE
-    30, // ACCESS DOOR
-    23, // ACCUMULATOR
-    47, // OCTET STRING
-    39, // BIT STRING VALUE
-};
-
 // A workstation splits lines at ';' and at line breaks, so such a field is
 // quoted the CSV way; every other field stays bare as EDE readers expect.
 QString field(const QString &text)
@@ -159,7 +134,7 @@ std::optional<int> edeObjectTypeCode(int type)
 {
     if (type < 1 || type > Object_Type_Count)
         return std::nullopt;
-    return typeCodes[std::size_t(type - 1)];
+    return objectTypeOf(type).edeCode;
 }
 
 Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
@@ -233,12 +208,19 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, 
 }
 
 Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                    const QDateTime &exportTime)
+                    const QDateTime &exportTime, int *objectsWritten)
 {
     if (const Status refused = project_files::refuseAsOutput(projectDir, outputPath))
         return refused;
     const Result<EdeProject> project = readEdeProject(projectDir, configurationName);
     if (!project)
         return project.error();
-    return writeFileAtomically(outputPath, edeFileBytes(*project, exportTime));
+    if (Status failed = writeFileAtomically(outputPath, edeFileBytes(*project, exportTime)))
+        return failed;
+    if (objectsWritten) {
+        // Rows whose type has no code are left out of the file.
+        *objectsWritten = int(std::count_if(project->objects.begin(), project->objects.end(),
+                                            [](const EdeObject &o) { return edeObjectTypeCode(o.type).has_value(); }));
+    }
+    return std::nullopt;
 }

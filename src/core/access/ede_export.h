@@ -60,5 +60,6 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime,
 // The "BACnet EDE File" step: reads the configuration folder and writes the
 // EDE file atomically, replacing any file of that name. Writes nothing when
 // the project cannot be read, and never over the project's own files.
+// objectsWritten, when given, receives the number of objects the file lists.
 Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                    const QDateTime &exportTime = QDateTime::currentDateTime());
+                    const QDateTime &exportTime = QDateTime::currentDateTime(), int *objectsWritten = nullptr);

@@ -109,7 +109,7 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
     return compileImages(*parameters, *objects, *requests);
 }
 
-Status Write_Banks(const BankImages &images, const QString &binDir)
+Status Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync)
 {
     const QDir dir(binDir);
     const auto nothingChanged = [](const Error &failed) {
@@ -122,20 +122,22 @@ Status Write_Banks(const BankImages &images, const QString &binDir)
     // uncommitted file leaves its target alone.
     const std::vector<BankFile> files = bankFiles(images);
     std::vector<AtomicFile> pending;
+    pending.reserve(files.size());
     for (const BankFile &bank : files) {
-        pending.emplace_back(dir.filePath(bank.name));
+        pending.emplace_back(dir.filePath(bank.name), sync);
         if (const Status failed = pending.back().write(bank.bytes))
             return nothingChanged(*failed);
     }
     const QString manifestPath = dir.filePath(QString::fromLatin1(bankManifestName));
-    AtomicFile manifest(manifestPath);
+    AtomicFile manifest(manifestPath, sync);
     if (const Status failed = manifest.write(serializeBankManifest(describeBankFiles(newBuildId(), files))))
         return nothingChanged(*failed);
 
     // The old record goes before the first file is replaced, the new one
     // comes after the last: in between, and after a crash there, the set
     // has no record and is refused, never taken for one build.
-    if (QFile::exists(manifestPath) && !QFile::remove(manifestPath)) {
+    QFile oldManifest(manifestPath);
+    if (!oldManifest.remove() && oldManifest.exists()) {
         // "Cannot replace %1." then " No bank file was changed."
         return Error{CatalogueMessage::filled(1535, QStringList{QDir::toNativeSeparators(manifestPath)}).appendEntry(1534)};
     }
@@ -145,10 +147,12 @@ Status Write_Banks(const BankImages &images, const QString &binDir)
             return Error{CatalogueMessage(failed->message).appendEntry(i > 0 ? 1536 : 1537)};
         }
     }
-    if (const Status failed = manifest.commit()) {
-        // " The bank files were written but are not recorded as one build; build again."
+    // " The bank files were written but are not recorded as one build; build again."
+    if (const Status failed = manifest.commit())
         return Error{CatalogueMessage(failed->message).appendEntry(1538)};
-    }
+    // One flush of the folder carries the removal and the six renames.
+    if (const Status failed = syncFolder(binDir, sync))
+        return Error{CatalogueMessage(failed->message).appendEntry(1536)};
     return std::nullopt;
 }
 
@@ -157,7 +161,7 @@ QString binFolder(const QString &projectDir)
     return QDir(projectDir).filePath(QLatin1StringView(project_files::binFolder));
 }
 
-Status buildProject(const QString &projectDir)
+Status buildProject(const QString &projectDir, const FileSync &sync)
 {
     const Result<BankImages> images = Compile_Configuration(projectDir);
     if (!images)
@@ -165,5 +169,5 @@ Status buildProject(const QString &projectDir)
     const QString bin = binFolder(projectDir);
     if (!QDir().mkpath(bin))
         return Error{CatalogueMessage::filled(1539, QStringList{QDir::toNativeSeparators(bin)})};  // "Cannot create the folder %1."
-    return Write_Banks(*images, bin);
+    return Write_Banks(*images, bin, sync);
 }

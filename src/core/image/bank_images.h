@@ -4,6 +4,7 @@
 #include "core/image/parameter_images.h"
 #include "core/image/request_section.h"
 
+#include "core/shell/file_io.h"
 #include "core/shell/result.h"
 
 #include <QByteArray>
@@ -48,11 +49,14 @@ Result<BankImages> Compile_Configuration(const QString &projectDir);
 // Writes the five files into binDir (which must exist), then the record
 // that makes them one set (core/image/bank_set.h). Temporary files an
 // interrupted build left are removed first. Each file goes through a
-// temporary file; none is replaced unless all five were written out in
-// full, so a full disk or a locked file leaves the previous build whole.
-Status Write_Banks(const BankImages &images, const QString &binDir);
+// temporary file flushed once; none is replaced unless all five and the
+// record were written out in full, so a full disk or a locked file leaves the
+// previous build whole. Then the old record goes, the files take their
+// places, and one flush of binDir makes the new set durable: seven flushes
+// in all. Returns once the set survives a power cut.
+Status Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync = systemFileSync());
 
 // Update Device's build: Compile_Configuration, then Write_Banks into
 // projectDir/bin (created when missing). Nothing is written on a refusal.
-Status buildProject(const QString &projectDir);
+Status buildProject(const QString &projectDir, const FileSync &sync = systemFileSync());
 QString binFolder(const QString &projectDir);

@@ -2,13 +2,13 @@
 
 #include "core/shell/file_io.h"
 #include "core/shell/integer_parse.h"
+#include "core/shell/sha256.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <QDirIterator>
 
 #include <algorithm>
 
@@ -32,15 +32,10 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QByteArray sha256Hex(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
 bool isSha256Hex(QByteArrayView text)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-    return hex.match(QString::fromLatin1(text)).hasMatch();
+    return text.size() == 64
+        && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 Error damagedManifest(int line, int what)
@@ -158,16 +153,14 @@ Status verifyBankSet(const QString &binDir)
 
 Status removeLeftoverTemporaries(const QString &binDir)
 {
-    QStringList alternatives;
-    for (const QString &name : setMembers())
-        alternatives << QRegularExpression::escape(name);
-    // QSaveFile's temporary name: the target's name, a dot and six letters or digits.
-    static const QRegularExpression temporary(
-        QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(alternatives.join(u'|')));
-
+    // One read of the folder; names only, no look at each file.
+    const QStringList members = setMembers();
     const QDir dir(binDir);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!temporary.match(name).hasMatch())
+    QDirIterator entries(binDir, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        const auto madeFor = [&name](const QString &member) { return isTemporaryOf(name, member); };
+        if (std::none_of(members.begin(), members.end(), madeFor))
             continue;
         QFile leftover(dir.filePath(name));
         if (!leftover.remove()) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ CatalogueMessage systemReason(int errorNumber)
     return CatalogueMessage::literal(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
+#ifndef Q_OS_UNIX
 // Qt's reason for a failed call on the device; the system's, from the errno
 // taken right after the call, where Qt has none to give.
 CatalogueMessage failureReason(const QFileDevice &device, int errorNumber)
@@ -60,6 +62,7 @@ CatalogueMessage failureReason(const QFileDevice &device, int errorNumber)
         return systemReason(errorNumber);
     return CatalogueMessage::literal(qtReason);
 }
+#endif
 
 #ifdef Q_OS_UNIX
 int kindWords(mode_t mode)
@@ -173,53 +176,238 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     }
 }
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path) {}
+int FileSync::syncData(int fd) const
+{
+#ifdef Q_OS_UNIX
+    return ::fdatasync(fd);
+#else
+    Q_UNUSED(fd);
+    return 0;
+#endif
+}
+
+int FileSync::syncFolder(int fd) const
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(fd);
+#else
+    Q_UNUSED(fd);
+    return 0;
+#endif
+}
+
+const FileSync &systemFileSync()
+{
+    static const FileSync sync;
+    return sync;
+}
+
+namespace {
+
+// File systems without the call (some FUSE and network mounts) say so; their
+// data goes out when they see fit, and refusing every save there helps no one.
+bool syncFailed(int result)
+{
+    return result != 0 && errno != EINVAL && errno != ENOTSUP;
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+// The temporary file of a write() until commit() renames it; removed when
+// dropped before that.
+struct AtomicFile::Pending {
+    QByteArray temporary;  // encoded path, empty once renamed
+    QByteArray target;     // the path the rename replaces (a link's target)
+
+    Pending() = default;
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+    ~Pending()
+    {
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+    }
+};
+
+namespace {
+
+// A free name "<target>.XXXXXX" created with the usual permissions (0666
+// less the umask, as any new file).
+int createTemporary(const QByteArray &target, QByteArray &temporary)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        quint64 random = QRandomGenerator::global()->generate64();
+        temporary = target + '.';
+        for (int i = 0; i < 6; ++i, random /= 62)
+            temporary += Letters[random % 62];
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString &path, const FileSync &sync) : m_path(path), m_sync(&sync) {}
 AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
 AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
-// An uncommitted QSaveFile removes its temporary file when destroyed.
 AtomicFile::~AtomicFile() = default;
 
 Status AtomicFile::write(const QByteArray &bytes)
 {
-    if (m_file)
+    if (m_pending)
+        return cannotWrite(m_path, CatalogueMessage::entry(Written_Already));
+
+    auto pending = std::make_unique<Pending>();
+    pending->target = QFile::encodeName(m_path);
+    // One look at the target: what it is, and the permissions the new file keeps.
+    struct stat status {};
+    bool exists = ::lstat(pending->target.constData(), &status) == 0;
+    if (exists && S_ISLNK(status.st_mode)) {
+        // A link stays a link: its target is replaced.
+        const QFileInfo link(m_path);
+        const QString resolved = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
+        pending->target = QFile::encodeName(resolved);
+        exists = ::stat(pending->target.constData(), &status) == 0;
+    }
+    if (exists && !S_ISREG(status.st_mode))
+        return notRegular(m_path, kindWords(status.st_mode), true);
+
+    const int fd = createTemporary(pending->target, pending->temporary);
+    if (fd < 0) {
+        const int error = errno;
+        pending->temporary.clear();  // nothing was created
+        return cannotWrite(m_path, systemReason(error));
+    }
+    if (exists)
+        ::fchmod(fd, status.st_mode & 07777);
+    // A full disk shows in the write or, on some file systems, only when the
+    // data is forced out; both are checked.
+    if (!writeAll(fd, bytes) || syncFailed(m_sync->syncData(fd))) {
+        const int error = errno;
+        ::close(fd);
+        return cannotWrite(m_path, systemReason(error));
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return cannotWrite(m_path, systemReason(errno));
+    m_pending = std::move(pending);
+    return std::nullopt;
+}
+
+Status AtomicFile::commit()
+{
+    if (!m_pending)
+        return cannotWrite(m_path, CatalogueMessage::entry(Not_Written_In_Full));
+    const std::unique_ptr<Pending> pending = std::move(m_pending);
+    if (::rename(pending->temporary.constData(), pending->target.constData()) != 0)
+        return cannotWrite(m_path, systemReason(errno));
+    pending->temporary.clear();
+    m_folder = QFileInfo(QFile::decodeName(pending->target)).absolutePath();
+    return std::nullopt;
+}
+
+Status syncFolder(const QString &dir, const FileSync &sync)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotWrite(dir, systemReason(errno));
+    const bool failed = syncFailed(sync.syncFolder(fd));
+    const int error = errno;
+    ::close(fd);
+    if (failed)
+        return cannotWrite(dir, systemReason(error));
+    return std::nullopt;
+}
+
+#else
+
+// Elsewhere QSaveFile does the work; the folder's entries are the system's business.
+struct AtomicFile::Pending {
+    std::unique_ptr<QSaveFile> file;
+};
+
+AtomicFile::AtomicFile(const QString &path, const FileSync &sync) : m_path(path), m_sync(&sync) {}
+AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
+AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
+AtomicFile::~AtomicFile() = default;
+
+Status AtomicFile::write(const QByteArray &bytes)
+{
+    if (m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Written_Already));
     if (const std::optional<int> kind = nonRegularKind(m_path))
         return notRegular(m_path, *kind, true);
-
     auto file = std::make_unique<QSaveFile>(m_path);
-    // Unbuffered: a failing write shows at once, not in a flush at commit
-    // that QSaveFile does not check.
     errno = 0;
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotWrite(m_path, failureReason(*file, errno));
     errno = 0;
     if (file->write(bytes) != bytes.size() || !file->flush())
         return cannotWrite(m_path, failureReason(*file, errno));
-#ifdef Q_OS_UNIX
-    // Some file systems report a full disk only when the data is forced out;
-    // QSaveFile's commit ignores that report.
-    if (::fsync(file->handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
-        return cannotWrite(m_path, systemReason(errno));
-#endif
-    m_file = std::move(file);
+    m_pending = std::make_unique<Pending>();
+    m_pending->file = std::move(file);
     return std::nullopt;
 }
 
 Status AtomicFile::commit()
 {
-    if (!m_file)
+    if (!m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Not_Written_In_Full));
-    const std::unique_ptr<QSaveFile> file = std::move(m_file);
+    const std::unique_ptr<Pending> pending = std::move(m_pending);
     errno = 0;
-    if (!file->commit())
-        return cannotWrite(m_path, failureReason(*file, errno));
+    if (!pending->file->commit())
+        return cannotWrite(m_path, failureReason(*pending->file, errno));
+    m_folder = QFileInfo(m_path).absolutePath();
     return std::nullopt;
 }
 
-Status writeFileAtomically(const QString &path, const QByteArray &bytes)
+Status syncFolder(const QString &, const FileSync &)
 {
-    AtomicFile file(path);
+    return std::nullopt;
+}
+
+#endif
+
+Status writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync)
+{
+    AtomicFile file(path, sync);
     if (Status failed = file.write(bytes))
         return failed;
-    return file.commit();
+    if (Status failed = file.commit())
+        return failed;
+    return syncFolder(file.folder(), sync);
+}
+
+bool isTemporaryOf(QStringView name, QStringView target)
+{
+    constexpr qsizetype Suffix = 7;  // a dot and six letters or digits
+    if (name.size() != target.size() + Suffix || !name.startsWith(target) || name[target.size()] != u'.')
+        return false;
+    for (QChar c : name.last(Suffix - 1)) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return false;
+    }
+    return true;
 }

@@ -75,7 +75,11 @@ TFDataMap::TFDataMap(const AppState &state, const TextCatalogue &catalogue, Dial
     m_header->setFixedHeight(Header_Height);
     m_view->setObjectName(QStringLiteral("ACG_Data_Map"));
     m_findings->setObjectName(QStringLiteral("LB_Findings"));
-    m_findings->setWordWrap(true);
+    // One line per finding, its full text in the tooltip: wrapped items are
+    // laid out one by one, which takes seconds on a project with thousands.
+    m_findings->setWordWrap(false);
+    m_findings->setUniformItemSizes(true);
+    m_findings->setTextElideMode(Qt::ElideRight);
     m_findingsCaption->setObjectName(QStringLiteral("L_Findings"));
     QFont bold = m_findingsCaption->font();
     bold.setBold(true);

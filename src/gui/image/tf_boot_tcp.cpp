@@ -138,7 +138,8 @@ void TFBootTCP::Set_Lang()
         ipCaption.chop(1);
     L_IP_Address->setText(ipCaption + u' ' + product::hardwareCode());
     L_Ping->setText(m_catalogue[59]);
-    Btn_Ping->setText(m_catalogue[60]);
+    // While a check runs, Ping stops it.
+    Btn_Ping->setText(m_catalogue[m_check.isRunning() ? 61 : 60]);
     Btn_Cancel->setText(m_catalogue[61]);
     Btn_Next->setText(m_catalogue[62]);
     L_Options->setText(m_catalogue[63]);
@@ -201,21 +202,32 @@ void TFBootTCP::showPingResult(int entry)
 {
     m_pingEntry = entry;
     QPalette palette = LPing->palette();
-    palette.setColor(QPalette::WindowText, entry == 69 ? FoundColour : NotFoundColour);
+    palette.setColor(QPalette::WindowText, entry == Waiting_For_Reply ? this->palette().color(QPalette::WindowText)
+                                           : entry == 69              ? FoundColour
+                                                                      : NotFoundColour);
     LPing->setPalette(palette);
-    LPing->setText(entry ? m_catalogue[entry] : QString());
+    if (entry == Waiting_For_Reply)
+        LPing->setText(m_catalogue[entry].arg(m_pingedAddress));  // "Waiting for the reply of %1…"
+    else
+        LPing->setText(entry ? m_catalogue[entry] : QString());
 }
 
 void TFBootTCP::Btn_PingClick()
 {
-    if (m_check.isRunning())
+    if (m_check.isRunning()) {
+        // A silent device keeps the check going for ten seconds: the user may stop it.
+        m_check.cancel();
+        setChecking(false);
+        showPingResult(0);
         return;
+    }
     Esegui_Ping = false;
-    showPingResult(0);
-    // The check takes up to ten seconds; the window repaints meanwhile, and
-    // the address and Next wait for its result.
+    // The check takes up to ten seconds; the window repaints meanwhile, says
+    // what it waits for, and the address and Next wait for its result.
+    m_pingedAddress = ipAddressText();
     setChecking(true);
-    m_check.start(ipAddressText());
+    showPingResult(Waiting_For_Reply);
+    m_check.start(m_pingedAddress);
 }
 
 void TFBootTCP::onPingChecked(const PingCheck::Result &result)
@@ -258,7 +270,7 @@ void TFBootTCP::setChecking(bool checking)
 {
     for (QWidget *w : E_IP)
         w->setEnabled(!checking);
-    Btn_Ping->setEnabled(!checking);
+    Btn_Ping->setText(m_catalogue[checking ? 61 : 60]);
     Btn_Next->setEnabled(!checking);
 }
 
@@ -330,6 +342,7 @@ void TFBootTCP::hideEvent(QHideEvent *event)
     if (m_check.isRunning()) {
         m_check.cancel();
         setChecking(false);
+        showPingResult(0);
     }
     QDialog::hideEvent(event);
 }

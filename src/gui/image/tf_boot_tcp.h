@@ -76,6 +76,8 @@ private:
     bool Esegui_Ping = false;
     bool m_updating = false;
     int m_pingEntry = 0;  // the text LPing shows, 0 for none
+    QString m_pingedAddress;  // of the check under way or last run
+    static constexpr int Waiting_For_Reply = 1729;
 
     HeaderPanel *m_header;
     QWidget *P_Buttons;

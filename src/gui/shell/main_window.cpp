@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -84,25 +85,93 @@ TFTessivoreFirmWare::TFTessivoreFirmWare(const QString &dirProgram, Dialogs &dia
         showNoConfiguration();
     Set_Lang();
 
-    m_newProject = new TFNew_Project(m_state, m_catalogue, m_dialogs, this);
-    m_openConf = new TFOpenConf(m_state, m_catalogue, this);
-    m_about = new TFAbout(m_dialogs, m_webBaseUrl, this);
-    m_pinger = new IcmpPinger(this);
-    m_bootTcp = new TFBootTCP(m_state, m_catalogue, m_dialogs, *m_pinger, this);
-    m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
-    m_unitPicker = new TFBACnet_Eng_Unit(m_catalogue, this);
-    m_bacnetAccess = new TFBACnetSetAccess(m_state, m_catalogue, m_dialogs, *m_unitPicker, this);
-    m_setAccessTcp = new TFSetAccessTCP(m_state, m_catalogue, m_dialogs, this);
-    m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
-    connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
-    m_dataMap = new TFDataMap(m_state, m_catalogue, m_dialogs, this);
-    connect(m_dataMap, &TFDataMap::rowRequested, this, [this](GridId grid, GridRow row) {
-        m_rowFromMap = TableRow{grid, row};
-        m_dataMap->accept();
-    });
 }
 
 TFTessivoreFirmWare::~TFTessivoreFirmWare() = default;
+
+TFNew_Project *TFTessivoreFirmWare::newProjectDialog()
+{
+    if (!m_newProject)
+        m_newProject = new TFNew_Project(m_state, m_catalogue, m_dialogs, this);
+    return m_newProject;
+}
+
+TFOpenConf *TFTessivoreFirmWare::openConfDialog()
+{
+    if (!m_openConf)
+        m_openConf = new TFOpenConf(m_state, m_catalogue, this);
+    return m_openConf;
+}
+
+TFAbout *TFTessivoreFirmWare::aboutDialog()
+{
+    if (!m_about)
+        m_about = new TFAbout(m_dialogs, m_webBaseUrl, this);
+    return m_about;
+}
+
+TFBootTCP *TFTessivoreFirmWare::updateDialog()
+{
+    if (!m_bootTcp) {
+        m_pinger = new IcmpPinger(this);
+        m_bootTcp = new TFBootTCP(m_state, m_catalogue, m_dialogs, *m_pinger, this);
+    }
+    return m_bootTcp;
+}
+
+TFParGen *TFTessivoreFirmWare::parGenDialog()
+{
+    if (!m_parGen)
+        m_parGen = new TFParGen(m_state, m_catalogue, m_dialogs, this);
+    return m_parGen;
+}
+
+TFBACnet_Eng_Unit *TFTessivoreFirmWare::unitPickerDialog()
+{
+    if (!m_unitPicker)
+        m_unitPicker = new TFBACnet_Eng_Unit(m_catalogue, this);
+    return m_unitPicker;
+}
+
+TFBACnetSetAccess *TFTessivoreFirmWare::bacnetAccessDialog()
+{
+    if (!m_bacnetAccess)
+        m_bacnetAccess = new TFBACnetSetAccess(m_state, m_catalogue, m_dialogs, *unitPickerDialog(), this);
+    return m_bacnetAccess;
+}
+
+TFSetAccessTCP *TFTessivoreFirmWare::setAccessTcpDialog()
+{
+    if (!m_setAccessTcp)
+        m_setAccessTcp = new TFSetAccessTCP(m_state, m_catalogue, m_dialogs, this);
+    return m_setAccessTcp;
+}
+
+TFSoftOptions *TFTessivoreFirmWare::optionsDialog()
+{
+    if (!m_options) {
+        m_options = new TFSoftOptions(m_state, m_catalogue, m_dialogs, m_webBaseUrl, this);
+        connect(m_options, &TFSoftOptions::languageChanged, this, &TFTessivoreFirmWare::Change_Language);
+    }
+    return m_options;
+}
+
+TFDataMap *TFTessivoreFirmWare::dataMapDialog()
+{
+    if (!m_dataMap) {
+        m_dataMap = new TFDataMap(m_state, m_catalogue, m_dialogs, this);
+        connect(m_dataMap, &TFDataMap::rowRequested, this, [this](GridId grid, GridRow row) {
+            m_rowFromMap = TableRow{grid, row};
+            m_dataMap->accept();
+        });
+    }
+    return m_dataMap;
+}
+
+QString TFTessivoreFirmWare::statusText() const
+{
+    return m_status->text();
+}
 
 QPushButton *TFTessivoreFirmWare::addButton(const char *name, int x, int y, int w, int h)
 {
@@ -204,6 +273,10 @@ void TFTessivoreFirmWare::placeControls()
     rule->setPalette(ruleColour);
     rule->setAutoFillBackground(true);
 
+    // What the last step wrote, below the rule: a box would stop the update.
+    m_status = placeControl<QLabel>(this, QStringLiteral("L_Status"), QRect(16, 288 + 60, 662, 16));
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     setFixedSize(694, 288 + 152);
 }
 
@@ -230,17 +303,22 @@ void TFTessivoreFirmWare::Change_Language()
 {
     // The two configuration labels keep the language they were set in. The
     // setting follows only when the options end with OK; the texts at once.
-    m_qtTranslations.switchTo(m_options->languageInUse());
+    m_qtTranslations.switchTo(optionsDialog()->languageInUse());
     Set_Lang();
-    m_newProject->Set_Lang();
-    m_openConf->Set_Lang();
-    m_options->Set_Lang();
-    m_bootTcp->Set_Lang();
-    m_parGen->Set_Lang();
-    m_unitPicker->Set_Lang();
-    m_bacnetAccess->Set_Lang();
-    m_setAccessTcp->Set_Lang();
-    m_dataMap->Set_Lang();
+    // Dialogs not built yet take the language when they are.
+    const auto follow = [](auto *dialog) {
+        if (dialog)
+            dialog->Set_Lang();
+    };
+    follow(m_newProject);
+    follow(m_openConf);
+    follow(m_options);
+    follow(m_bootTcp);
+    follow(m_parGen);
+    follow(m_unitPicker);
+    follow(m_bacnetAccess);
+    follow(m_setAccessTcp);
+    follow(m_dataMap);
 }
 
 void TFTessivoreFirmWare::showConfigurationLabels()
@@ -291,10 +369,10 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         close();
         break;
     case Step::About:
-        m_about->exec();
+        aboutDialog()->exec();
         break;
     case Step::Options:
-        if (m_options->exec() == QDialog::Accepted) {
+        if (optionsDialog()->exec() == QDialog::Accepted) {
             if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
                 m_dialogs.error(this, failed->text(m_catalogue));
             updateReleaseTimer();
@@ -304,13 +382,13 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
         m_dialogs.error(this, m_catalogue[18]);
         break;
     case Step::SetCommunication:
-        m_parGen->exec();
+        parGenDialog()->exec();
         break;
     case Step::SetModbusAccess:
-        m_setAccessTcp->exec();
+        setAccessTcpDialog()->exec();
         break;
     case Step::SetBacnetAccess:
-        m_bacnetAccess->exec();
+        bacnetAccessDialog()->exec();
         break;
     case Step::EdeFile:
         BACnet_EDE_File();
@@ -334,13 +412,13 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
 
 void TFTessivoreFirmWare::Create_New_Project()
 {
-    if (m_newProject->exec() == QDialog::Accepted)
+    if (newProjectDialog()->exec() == QDialog::Accepted)
         showConfigurationLabels();
 }
 
 void TFTessivoreFirmWare::Open_Project()
 {
-    if (m_openConf->exec() != QDialog::Accepted)
+    if (openConfDialog()->exec() != QDialog::Accepted)
         return;
     openProject(m_state, m_openConf->nameConf());
     if (m_state.hasProject())
@@ -359,26 +437,37 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
     if (QFileInfo::exists(fileName)
         && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
-    if (const Status failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName))
+    int objects = 0;
+    if (const Status failed =
+            writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName, QDateTime::currentDateTime(), &objects)) {
         m_dialogs.error(this, failed->text(m_catalogue));
+        return;
+    }
+    // "EDE file written: %1 (%2 objects)."
+    m_status->setText(m_catalogue[1727].arg(QDir::toNativeSeparators(fileName), QString::number(objects)));
 }
 
 void TFTessivoreFirmWare::Data_Map()
 {
-    m_rowFromMap.reset();
-    m_dataMap->exec();
-    if (m_rowFromMap)
+    // A row asked for opens in its table; when that closes, the map comes
+    // back, read again with whatever the table saved.
+    for (;;) {
+        m_rowFromMap.reset();
+        dataMapDialog()->exec();
+        if (!m_rowFromMap)
+            return;
         openTableAt(*m_rowFromMap);
+    }
 }
 
 void TFTessivoreFirmWare::openTableAt(const TableRow &row)
 {
     if (row.grid == GridId::ModbusRead || row.grid == GridId::ModbusWrite) {
-        m_setAccessTcp->setStartCell(row.grid, row.row);
+        setAccessTcpDialog()->setStartCell(row.grid, row.row);
         m_setAccessTcp->exec();
         return;
     }
-    m_bacnetAccess->setStartCell(row.grid, row.row);
+    bacnetAccessDialog()->setStartCell(row.grid, row.row);
     m_bacnetAccess->exec();
 }
 
@@ -386,10 +475,15 @@ void TFTessivoreFirmWare::Update_Device()
 {
     // A refused build writes no bank file and goes no further.
     if (const Status failed = buildProject(m_state.pathProject)) {
+        m_status->clear();
         m_dialogs.error(this, failed->text(m_catalogue));
         return;
     }
-    m_bootTcp->setBACnetType(Get_Type_BACnet(m_state.fileParGen));
+    // "Bank files written to %1: %2."
+    m_status->setText(m_catalogue[1728]
+                          .arg(QDir::toNativeSeparators(binFolder(m_state.pathProject)),
+                               bankFileNames().join(QStringLiteral(", "))));
+    updateDialog()->setBACnetType(Get_Type_BACnet(m_state.fileParGen));
     m_bootTcp->exec();
 }
 

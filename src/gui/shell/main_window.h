@@ -29,7 +29,8 @@ class TFSoftOptions;
 
 // The main window: the numbered steps of a configuration. It owns the
 // process-wide state (folders, open configuration, settings, texts) and
-// creates every dialog once, handing each what it needs.
+// creates each dialog once, at its first use (the window shows sooner),
+// handing each what it needs. The accessors create a dialog not built yet.
 class TFTessivoreFirmWare : public QWidget {
     Q_OBJECT
 public:
@@ -52,16 +53,18 @@ public:
     // The data map; a row it asks for opens in its table dialog once the map closes.
     void Data_Map();
 
-    TFNew_Project *newProjectDialog() const { return m_newProject; }
-    TFOpenConf *openConfDialog() const { return m_openConf; }
-    TFSoftOptions *optionsDialog() const { return m_options; }
-    TFAbout *aboutDialog() const { return m_about; }
-    TFParGen *parGenDialog() const { return m_parGen; }
-    TFBootTCP *updateDialog() const { return m_bootTcp; }
-    TFSetAccessTCP *setAccessTcpDialog() const { return m_setAccessTcp; }
-    TFBACnet_Eng_Unit *unitPickerDialog() const { return m_unitPicker; }
-    TFBACnetSetAccess *bacnetAccessDialog() const { return m_bacnetAccess; }
-    TFDataMap *dataMapDialog() const { return m_dataMap; }
+    TFNew_Project *newProjectDialog();
+    TFOpenConf *openConfDialog();
+    TFSoftOptions *optionsDialog();
+    TFAbout *aboutDialog();
+    TFParGen *parGenDialog();
+    TFBootTCP *updateDialog();
+    TFSetAccessTCP *setAccessTcpDialog();
+    TFBACnet_Eng_Unit *unitPickerDialog();
+    TFBACnetSetAccess *bacnetAccessDialog();
+    TFDataMap *dataMapDialog();
+    // What the last step wrote ("EDE file written: ..."), empty before.
+    QString statusText() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -90,6 +93,7 @@ private:
     QLabel *m_steps[5] = {};
     QLabel *m_web = nullptr;
     QLabel *m_updateNotice = nullptr;
+    QLabel *m_status = nullptr;
 
     ReleaseCheck *m_releaseCheck = nullptr;
     ReleaseCheckTimer *m_releaseTimer = nullptr;

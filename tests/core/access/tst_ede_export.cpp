@@ -416,6 +416,14 @@ void TestEdeExport::unwritableOutput()
     QVERIFY(own);
     QVERIFY2(own->englishText().contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own->englishText()));
     QCOMPARE(testsupport::readFile(objects), before);
+
+    // So are the bank files in bin, which the save dialog shows one level down.
+    const QString bank = QDir(dir.path()).filePath("bin/bank1.bin");
+    testsupport::writeFile(bank, "bank");
+    const Status bin = writeEdeFile(dir.path(), QStringLiteral("Plant"), bank, exportTime);
+    QVERIFY(bin);
+    QVERIFY2(bin->englishText().contains("is the project's own bin/bank1.bin"), qPrintable(bin->englishText()));
+    QCOMPARE(testsupport::readFile(bank), QByteArray("bank"));
 }
 
 void TestEdeExport::deviceSlots_data()

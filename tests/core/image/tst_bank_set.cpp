@@ -44,6 +44,37 @@ QStringList setWith(const QStringList &others = {})
     return names;
 }
 
+// The flushes of a save in order ("data" or "folder"); the one numbered
+// failAt (from 0) fails with EIO. At the folder's flush it notes whether bin
+// then holds a whole set.
+class RecordingSync : public FileSync {
+public:
+    explicit RecordingSync(QString binDir, int failAt = -1) : m_bin(std::move(binDir)), m_failAt(failAt) {}
+
+    int syncData(int) const override { return record(QStringLiteral("data")); }
+    int syncFolder(int) const override
+    {
+        wholeAtFolderFlush = !verifyBankSet(m_bin);
+        return record(QStringLiteral("folder"));
+    }
+
+    mutable QStringList calls;
+    mutable bool wholeAtFolderFlush = false;
+
+private:
+    int record(const QString &call) const
+    {
+        calls.append(call);
+        if (calls.size() - 1 != m_failAt)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+
+    QString m_bin;
+    int m_failAt;
+};
+
 } // namespace
 
 class TestBankSet : public QObject {
@@ -51,6 +82,9 @@ class TestBankSet : public QObject {
 
 private slots:
     void buildRecordsTheSet();
+    void buildFlushesEachFileOnceThenTheFolder();
+    void failedFlushes_data();
+    void failedFlushes();
     void refusedSets_data();
     void refusedSets();
     void damagedRecords_data();
@@ -82,6 +116,54 @@ void TestBankSet::buildRecordsTheSet()
     QVERIFY(second.ok());
     QVERIFY(second->buildId != first->buildId);
     QCOMPARE(second->files, first->files);
+    QCOMPARE(binEntries(dir.path()), setWith());
+}
+
+// Six files flushed once each, then one flush of bin/ that finds the new set
+// in place: the removal of the old record and the renames go with it.
+void TestBankSet::buildFlushesEachFileOnceThenTheFolder()
+{
+    QTemporaryDir dir;
+    writeNamedProject(dir.path(), "AHU-1");
+    const QStringList durableFloor = QStringList(6, QStringLiteral("data")) << QStringLiteral("folder");
+    for (int build = 0; build < 2; ++build) {  // into an empty bin/, then over the first set
+        const RecordingSync sync(binFolder(dir.path()));
+        QVERIFY(!buildProject(dir.path(), sync));
+        QCOMPARE(sync.calls, durableFloor);
+        QVERIFY(sync.wholeAtFolderFlush);
+    }
+}
+
+void TestBankSet::failedFlushes_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<bool>("newSet");  // else the old set stays
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("first bank file") << 0 << false << "No bank file was changed.";
+    QTest::newRow("record") << 5 << false << "No bank file was changed.";
+    QTest::newRow("folder") << 6 << true << "Some bank files were already replaced; build again.";
+}
+
+// A flush that fails is reported with the system's reason, never taken for
+// success; the files to the point of failure are never mixed.
+void TestBankSet::failedFlushes()
+{
+    QFETCH(int, failAt);
+    QFETCH(bool, newSet);
+    QFETCH(QString, advice);
+    QTemporaryDir dir;
+    writeNamedProject(dir.path(), "AHU-1");
+    QVERIFY(!buildProject(dir.path()));
+    const QByteArray oldRecord = testsupport::readFile(manifestPath(dir.path()));
+    writeNamedProject(dir.path(), "AHU-2");
+
+    const RecordingSync sync(binFolder(dir.path()), failAt);
+    const Status failed = buildProject(dir.path(), sync);
+    QVERIFY(failed.has_value());
+    QVERIFY2(failed->englishText().contains("Input/output error") && failed->englishText().endsWith(advice),
+             qPrintable(failed->englishText()));
+    QVERIFY(!verifyBankSet(binFolder(dir.path())));
+    QCOMPARE(testsupport::readFile(manifestPath(dir.path())) != oldRecord, newSet);
     QCOMPARE(binEntries(dir.path()), setWith());
 }
 

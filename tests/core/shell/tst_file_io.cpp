@@ -56,6 +56,26 @@ int writeHelper(const QStringList &args)
     return 0;
 }
 
+// Counts the flushes of a save; the one numbered failAt (from 0) fails with EIO.
+class CountingSync : public FileSync {
+public:
+    explicit CountingSync(int failAt) : m_failAt(failAt) {}
+    int syncData(int) const override { return record(QStringLiteral("data")); }
+    int syncFolder(int) const override { return record(QStringLiteral("folder")); }
+    mutable QStringList calls;
+
+private:
+    int record(const QString &call) const
+    {
+        calls.append(call);
+        if (calls.size() - 1 != m_failAt)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+    int m_failAt;
+};
+
 } // namespace
 
 class TestFileIo : public QObject {
@@ -73,6 +93,8 @@ private slots:
     void failedWriteKeepsOldFiles_data();
     void failedWriteKeepsOldFiles();
     void replacesOnlyAtCommit();
+    void flushesTheFileThenItsFolder_data();
+    void flushesTheFileThenItsFolder();
 };
 
 void TestFileIo::readRefusesWhatIsNotARegularFile_data()
@@ -243,6 +265,34 @@ void TestFileIo::replacesOnlyAtCommit()
     }
     QCOMPARE(testsupport::readFile(kept), QByteArray("old kept"));
     QCOMPARE(entries(dir.path()), QStringList({"kept", "replaced"}));
+}
+
+void TestFileIo::flushesTheFileThenItsFolder_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<QByteArray>("contentsAfter");
+    QTest::newRow("both flushes succeed") << -1 << QByteArray("new");
+    QTest::newRow("the file's flush fails") << 0 << QByteArray("old");
+    // The rename was made; it may not survive a power cut, which the user hears.
+    QTest::newRow("the folder's flush fails") << 1 << QByteArray("new");
+}
+
+void TestFileIo::flushesTheFileThenItsFolder()
+{
+    QFETCH(int, failAt);
+    QFETCH(QByteArray, contentsAfter);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    testsupport::writeFile(path, "old");
+
+    const CountingSync sync(failAt);
+    const Status written = writeFileAtomically(path, "new", sync);
+    QCOMPARE(sync.calls, QStringList({"data", "folder"}).mid(0, failAt == 0 ? 1 : 2));
+    QCOMPARE(written.has_value(), failAt >= 0);
+    if (written)
+        QVERIFY2(written->englishText().endsWith(": Input/output error."), qPrintable(written->englishText()));
+    QCOMPARE(testsupport::readFile(path), contentsAfter);
+    QCOMPARE(entries(dir.path()), QStringList{"ParGen.xml"});
 }
 
 int main(int argc, char **argv)

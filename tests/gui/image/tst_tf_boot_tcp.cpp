@@ -144,6 +144,7 @@ private slots:
     void rememberedAddress();
     void pingCheck_data();
     void pingCheck();
+    void longPingSaysWhatItWaitsForAndStops();
     void nextNeedsASuccessfulPing();
     void executeUpdate();
     void executeUpdateRunsTheUpdater();
@@ -300,6 +301,40 @@ void TestTFBootTCP::pingCheck()
         QVERIFY2(f.child(name)->isEnabled(), name);
     if (!focus.isEmpty())
         QCOMPARE(f.form->focusWidget(), f.child(focus));
+}
+
+// A silent device keeps the check going: the dialog says what it waits for,
+// and Ping, now Cancel, stops it without closing the dialog; no late result
+// comes in after.
+void TestTFBootTCP::longPingSaysWhatItWaitsForAndStops()
+{
+    Fixture f;
+    f.form->setPingTiming({200ms, 2000ms});
+    f.form->FormShow();
+    f.form->show();
+    f.setOctets({"127", "0", "0", "1"});
+    f.pinger.script = {};
+    f.click("Btn_Ping");
+    QVERIFY(f.form->isChecking());
+    QCOMPARE(f.text("LPing"), QStringLiteral("Waiting for the reply of 127.0.0.1…"));
+    QCOMPARE(f.text("Btn_Ping"), QStringLiteral("Cancel"));
+    QVERIFY(f.child("Btn_Ping")->isEnabled());
+    QVERIFY(!f.child("Btn_Next")->isEnabled());
+
+    f.click("Btn_Ping");
+    QVERIFY(!f.form->isChecking());
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(f.text("LPing"), QString());
+    QCOMPARE(f.text("Btn_Ping"), QStringLiteral("Ping"));
+    for (const char *name : {"Btn_Next", "E_IP1"})
+        QVERIFY2(f.child(name)->isEnabled(), name);
+    QTest::qWait(300);  // past the first echo's time-out
+    QCOMPARE(f.text("LPing"), QString());
+    QVERIFY(!f.form->pingSucceeded());
+
+    // A check still runs after a stopped one.
+    QVERIFY(f.ping({PingReply::reply(24), PingReply::reply(24)}));
+    QCOMPARE(f.text("LPing"), QStringLiteral("Device Found!"));
 }
 
 void TestTFBootTCP::nextNeedsASuccessfulPing()

@@ -93,6 +93,8 @@ void TestMainWindow::firstStartInEmptyFolder()
         TFTessivoreFirmWare w(dir.path(), dialogs, Web);
         for (const char *d : {"MASTER", "PROJECTS", "LANGUAGE"})
             QVERIFY(QFileInfo(dir.filePath(d)).isDir());
+        // The window comes up without its dialogs: each is made at its first use.
+        QCOMPARE(w.findChildren<QDialog *>(), QList<QDialog *>());
         QCOMPARE(labelText(&w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
         QCOMPARE(labelText(&w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
         QCOMPARE(labelText(&w, "L_SW_Code"), QStringLiteral("QX301"));
@@ -208,6 +210,7 @@ void TestMainWindow::dataMapOpensRequestedRowInSetModbusAccess()
     TFDataMap *map = w.dataMapDialog();
     TFSetAccessTCP *table = w.setAccessTcpDialog();
     bool mapShown = false;
+    bool mapBack = false;
     GridRow cursor;
     whenShown(map, [&] {
         mapShown = true;
@@ -215,6 +218,11 @@ void TestMainWindow::dataMapOpensRequestedRowInSetModbusAccess()
         whenShown(table, [&] {
             cursor = table->editor()->currentRow();
             QCOMPARE(table->editor()->activeGrid(), 0);
+            // Once the table closes, the map is back where the user left it.
+            whenShown(map, [&] {
+                mapBack = true;
+                map->reject();
+            });
             table->reject();
         });
         const QPoint byte20 = map->view()->byteRect(DataArea::Input, 20).center();
@@ -222,6 +230,7 @@ void TestMainWindow::dataMapOpensRequestedRowInSetModbusAccess()
     });
     button(&w, "Btn_Data_Map")->click();
     QVERIFY(mapShown);
+    QVERIFY(mapBack);
     QVERIFY(!map->isVisible());
     QCOMPARE(cursor, GridRow{3});
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
@@ -291,6 +300,9 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     button(&w, "Btn_CreateBin")->click();
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
     QVERIFY(updateDialogShown);  // only after all five files were written
+    QVERIFY(dialogs.informations.isEmpty());  // the status line tells, nothing stops the update
+    QCOMPARE(w.statusText(), "Bank files written to " + QDir::toNativeSeparators(dir.filePath("PROJECTS/Plant1/bin"))
+                                 + ": bank1.bin, bank1_K64.bin, bank2_K64.bin, bank1_ESP32.bin, bank2_ESP32.bin.");
     QCOMPARE(w.updateDialog()->bacnetType(), 1);
     const QString bank = dir.filePath("PROJECTS/Plant1/bin/bank1.bin");
     QCOMPARE(QFileInfo(bank).size(), 102400);
@@ -305,6 +317,7 @@ void TestMainWindow::updateDeviceBuildsOrRefuses()
     QVERIFY(dialogs.errors.front().contains("ModbusTCPM_SetAccess.xml"));
     QVERIFY(!w.updateDialog()->isVisible());
     QCOMPARE(readFile(bank), before);
+    QCOMPARE(w.statusText(), QString());
 }
 
 void TestMainWindow::edeFileNameAndOverwriteQuestion()
@@ -326,6 +339,7 @@ void TestMainWindow::edeFileNameAndOverwriteQuestion()
     QVERIFY(dialogs.questions.isEmpty());
     const QByteArray written = readFile(dir.filePath("plant.csv"));
     QVERIFY(!written.isEmpty());
+    QCOMPARE(w.statusText(), "EDE file written: " + QDir::toNativeSeparators(dir.filePath("plant.csv")) + " (0 objects).");
 
     // An existing file is replaced only on Yes.
     writeFile(dir.filePath("plant.csv"), "old");
