@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
 
     WidgetDialogs dialogs;
     TFTessivoreFirmWare window(QCoreApplication::applicationDirPath(), dialogs, product::webBaseUrl());
+    dialogs.setCatalogue(&window.catalogue());
     window.show();
     return app.exec();
 }

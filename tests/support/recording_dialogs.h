@@ -16,6 +16,9 @@ public:
     QStringList saveNames;  // answers to saveFileName, in order ("" = cancel)
     QStringList openNames;  // answers to openFileName, in order ("" = cancel)
     QStringList openedUrls;
+    QStringList valueTitles;                        // the titles of values() boxes, in order
+    QList<QList<Field>> valueFields;                // what they asked, prefilled
+    QList<std::optional<QVariantList>> valueAnswers;  // answers in order; the prefilled values when empty
 
     void error(QWidget *, const QString &text) override { errors.append(text); }
     void information(QWidget *, const QString &text) override { informations.append(text); }
@@ -23,6 +26,17 @@ public:
     {
         questions.append(text);
         return answers.isEmpty() ? Answer::No : answers.takeFirst();
+    }
+    std::optional<QVariantList> values(QWidget *, const QString &title, const QList<Field> &fields) override
+    {
+        valueTitles.append(title);
+        valueFields.append(fields);
+        if (!valueAnswers.isEmpty())
+            return valueAnswers.takeFirst();
+        QVariantList prefilled;
+        for (const Field &field : fields)
+            prefilled.append(field.value);
+        return prefilled;
     }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
     {

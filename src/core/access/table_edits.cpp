@@ -24,22 +24,20 @@ CellBlock setCells(CellTable &table, const CellBlock &block)
     return former;
 }
 
-CellBlock clearRange(CellTable &table, int top, int left, int rowCount, int columnCount)
-{
-    CellBlock empty{top, left, {}};
-    const int rows = std::max(0, std::min(rowCount, table.rowCount() - top));
-    const int columns = std::max(0, std::min(columnCount, table.columns - left));
-    QStringList blankRow;
-    for (int c = 0; c < columns; ++c)
-        blankRow.append(QString());
-    for (int r = 0; r < rows; ++r)
-        empty.rows.append(blankRow);
-    return setCells(table, empty);
-}
-
 bool canInsertRow(const CellTable &table)
 {
     return table.rowCount() == 0 || table.rowIsEmpty(table.rowCount() - 1);
+}
+
+bool canInsertRows(const CellTable &table, int count)
+{
+    if (count > table.rowCount())
+        return false;
+    for (int r = table.rowCount() - count; r < table.rowCount(); ++r) {
+        if (!table.rowIsEmpty(r))
+            return false;
+    }
+    return true;
 }
 
 QStringList insertRow(CellTable &table, GridRow row)

@@ -22,11 +22,10 @@ struct CellBlock {
 // in the same (cut) shape, so setCells(table, returned) undoes it.
 CellBlock setCells(CellTable &table, const CellBlock &block);
 
-// Empties a rectangle; returns its former texts.
-CellBlock clearRange(CellTable &table, int top, int left, int rowCount, int columnCount);
-
 // Insert Row may not push a filled last row out of the table.
 bool canInsertRow(const CellTable &table);
+// The same for `count` rows inserted at once: the last `count` rows are empty.
+bool canInsertRows(const CellTable &table, int count);
 // Grid_Insert_Row at `row`; returns the former last row (lost from the table).
 QStringList insertRow(CellTable &table, GridRow row);
 void undoInsertRow(CellTable &table, GridRow row, const QStringList &formerLastRow);

@@ -4,6 +4,10 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 
 namespace {
@@ -154,10 +158,58 @@ void AccessDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     model->setData(index, item, Qt::EditRole);
 }
 
+bool AccessDelegate::isPlainCheckCell(const QModelIndex &index) const
+{
+    const GridColumn *info = gridColumnAt(index);
+    return info && info->editor == EditorKind::CheckBox && index.data(Qt::DisplayRole).toString().isEmpty();
+}
+
+QRect AccessDelegate::centredCheckRect(const QStyleOptionViewItem &option) const
+{
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    const QSize box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, option.widget).size();
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, box, option.rect);
+}
+
+void AccessDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!isPlainCheckCell(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+    QStyleOptionViewItem background = cell;
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    background.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, cell.widget);
+    QStyleOptionViewItem box = cell;
+    box.rect = centredCheckRect(cell);
+    box.state &= ~QStyle::State_HasFocus;
+    box.state |= cell.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, cell.widget);
+}
+
 bool AccessDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
     const GridColumn *info = gridColumnAt(index);
+    // The box is where it is painted: a click on it toggles.
+    const QEvent::Type type = event->type();
+    if (isPlainCheckCell(index)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (mouse->button() != Qt::LeftButton || !centredCheckRect(cell).contains(mouse->position().toPoint()))
+            return false;
+        if (type != QEvent::MouseButtonRelease)
+            return true;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, int(checked ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+    }
     if (info && info->editor == EditorKind::CheckBox && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text().toUpper();

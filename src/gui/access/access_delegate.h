@@ -17,6 +17,8 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // A check-box cell shows only its box, in the middle of the cell.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -24,6 +26,9 @@ protected:
 
 private:
     const GridColumn *gridColumnAt(const QModelIndex &index) const;
+    // A check-box cell holding Y, N or nothing: the box alone. Any other text shows as text.
+    bool isPlainCheckCell(const QModelIndex &index) const;
+    QRect centredCheckRect(const QStyleOptionViewItem &option) const;
 
     const GridSchema &m_schema;
 };

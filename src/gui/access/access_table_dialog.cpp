@@ -1,5 +1,8 @@
 #include "gui/access/access_table_dialog.h"
 
+#include "gui/access/access_table_view.h"
+#include "gui/access/find_replace_dialog.h"
+#include "gui/access/import_preview_dialog.h"
 #include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
@@ -12,12 +15,22 @@
 #include "core/shell/file_io.h"
 #include "core/shell/project_files.h"
 #include "core/shell/text_catalogue.h"
+#include "core/shell/window_state.h"
+#include "xlsx/xlsx_table.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,17 +41,24 @@ constexpr int Save_Incomplete_File = 2553;
 constexpr int File_Exists = 21;
 constexpr int Import_Button = 2563;
 constexpr int Export_Button = 2564;
-constexpr int Replace_Or_Append = 2565;
 constexpr int Nothing_Imported = 2566;
-constexpr int And_More_Before = 2567;  // "… and " N " more problems"
-constexpr int And_More_After = 2568;
+constexpr int Discard_Changes = 1362;
+constexpr int Delete_Selected_Rows = 1365;  // "Delete the %1 selected rows?"
+constexpr int Go_To_Row = 1382, Row_Of = 1383;
+constexpr int Fill_Series = 1384, Series_Start = 1385, Series_Step = 1386, Series_Packs = 1387;
+constexpr int Undo_Text = 1388, Redo_Text = 1389, Cut_Text = 1390, Copy_Text = 1391, Paste_Text = 1392,
+              Clear_Text = 1393, Insert_Rows_Text = 1394, Delete_Rows_Text = 1395, Fill_Down_Text = 1396,
+              Fill_Series_Text = 1397, Find_Text = 1398, Go_To_Row_Text = 1399, Replace_Title = 1366;
 
-// A message box taller than the screen hides its buttons.
-constexpr int Problems_Shown = 30;
-
-QString csvFilter()
+// Workbooks first: their cells stay text in any spreadsheet's locale.
+QString spreadsheetFilter()
 {
-    return QStringLiteral("CSV (*.csv)");
+    return QStringLiteral("Excel (*.xlsx);;CSV (*.csv)");
+}
+
+bool isWorkbook(const QString &fileName)
+{
+    return fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name)
@@ -46,10 +66,22 @@ QPushButton *makeButton(QWidget *parent, const char *name)
     auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(112, 28);
-    // Enter belongs to the grid, never to a button.
+    // Enter belongs to the grid, never to a button; a click leaves the focus
+    // where it was, so Space after a click does not press the button again.
     button->setAutoDefault(false);
     button->setDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+QAction *makeAction(QObject *parent, const char *name, const QList<QKeySequence> &keys = {})
+{
+    auto *action = new QAction(parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    return action;
 }
 
 } // namespace
@@ -102,6 +134,166 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     connect(Btn_Import, &QPushButton::clicked, this, &AccessTableDialog::Btn_ImportClick);
     connect(Btn_Export, &QPushButton::clicked, this, &AccessTableDialog::Btn_ExportClick);
     connect(m_editor, &AccessTablesEditor::tablesChanged, this, &AccessTableDialog::showStatus);
+    // Space on Insert Row would add rows unseen; the grid's keys do it instead.
+    Btn_InsRow->setFocusPolicy(Qt::NoFocus);
+    createActions();
+}
+
+AccessTableDialog::~AccessTableDialog()
+{
+    // A cell editor still open commits as the window goes: the status line is gone by then.
+    m_editor->disconnect(this);
+}
+
+void AccessTableDialog::createActions()
+{
+    QUndoStack *stack = m_editor->undoStack();
+    // Undo and Redo live on the dialog: after Import, Ctrl+Z works wherever the
+    // focus is (an open cell editor keeps its own).
+    A_Undo = makeAction(this, "A_Undo", {QKeySequence::Undo});
+    A_Redo = makeAction(this, "A_Redo",
+                        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    A_Undo->setEnabled(false);
+    A_Redo->setEnabled(false);
+    connect(A_Undo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(A_Redo, &QAction::triggered, stack, &QUndoStack::redo);
+    connect(stack, &QUndoStack::canUndoChanged, A_Undo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, A_Redo, &QAction::setEnabled);
+    // The grid handles these keys itself; the actions show them in the menu.
+    A_Cut = makeAction(this, "A_Cut", {QKeySequence::Cut});
+    A_Copy = makeAction(this, "A_Copy", {QKeySequence::Copy});
+    A_Paste = makeAction(this, "A_Paste", {QKeySequence::Paste});
+    A_Clear = makeAction(this, "A_Clear", {QKeySequence(Qt::Key_Delete)});
+    A_Fill_Down = makeAction(this, "A_Fill_Down", {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    // These work from anywhere in the dialog.
+    A_Insert_Rows = makeAction(this, "A_Insert_Rows", {QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    A_Delete_Rows = makeAction(this, "A_Delete_Rows", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    A_Fill_Series = makeAction(this, "A_Fill_Series", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});
+    A_Find = makeAction(this, "A_Find", {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    A_Replace = makeAction(this, "A_Replace", {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    A_Go_To_Row = makeAction(this, "A_Go_To_Row", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    for (QAction *action : {A_Undo, A_Redo, A_Insert_Rows, A_Delete_Rows, A_Fill_Series, A_Find, A_Replace,
+                            A_Go_To_Row})
+        addAction(action);
+
+    const auto onGrid = [this](QAction *action, auto function) {
+        connect(action, &QAction::triggered, this, [this, function] {
+            if (AccessTableView *view = idleGrid())
+                function(view);
+        });
+    };
+    onGrid(A_Cut, [](AccessTableView *view) { view->cutSelection(); });
+    onGrid(A_Copy, [](AccessTableView *view) { view->copySelection(); });
+    onGrid(A_Paste, [this](AccessTableView *view) {
+        if (const std::optional<CatalogueMessage> refused = view->paste())
+            m_dialogs.error(this, refused->text(m_catalogue));
+    });
+    onGrid(A_Clear, [](AccessTableView *view) { view->clearSelectedCells(); });
+    onGrid(A_Fill_Down, [](AccessTableView *view) { view->fillDown(); });
+    connect(A_Insert_Rows, &QAction::triggered, this, &AccessTableDialog::insertRows);
+    connect(A_Delete_Rows, &QAction::triggered, this, &AccessTableDialog::deleteRows);
+    connect(A_Fill_Series, &QAction::triggered, this, &AccessTableDialog::fillSeries);
+    connect(A_Find, &QAction::triggered, this, [this] { findReplace(false); });
+    connect(A_Replace, &QAction::triggered, this, [this] { findReplace(true); });
+    connect(A_Go_To_Row, &QAction::triggered, this, &AccessTableDialog::goToRow);
+
+    Btn_Undo = new QToolButton(this);
+    Btn_Undo->setObjectName(QStringLiteral("Btn_Undo"));
+    A_Undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    A_Redo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    Btn_Undo->setDefaultAction(A_Undo);
+    Btn_Redo = new QToolButton(this);
+    Btn_Redo->setObjectName(QStringLiteral("Btn_Redo"));
+    Btn_Redo->setDefaultAction(A_Redo);
+    auto *corner = new QWidget(this);
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 0, 0);
+    cornerLayout->setSpacing(2);
+    for (QToolButton *button : {Btn_Undo, Btn_Redo}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        cornerLayout->addWidget(button);
+    }
+    m_editor->setCornerWidget(corner, Qt::TopRightCorner);
+
+    for (int g = 0; g < 2; ++g) {
+        AccessTableView *view = m_editor->view(g);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, g](const QPoint &at) { showGridMenu(g, at); });
+        connect(view, &AccessTableView::pasteRefused, this,
+                [this](const CatalogueMessage &reason) { m_dialogs.error(this, reason.text(m_catalogue)); });
+    }
+}
+
+void AccessTableDialog::retranslateActions()
+{
+    const auto set = [this](QAction *action, int entry) {
+        action->setText(m_catalogue[entry]);
+        action->setToolTip(m_catalogue[entry] + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::NativeText) + u')');
+    };
+    set(A_Undo, Undo_Text);
+    set(A_Redo, Redo_Text);
+    set(A_Cut, Cut_Text);
+    set(A_Copy, Copy_Text);
+    set(A_Paste, Paste_Text);
+    set(A_Clear, Clear_Text);
+    set(A_Insert_Rows, Insert_Rows_Text);
+    set(A_Delete_Rows, Delete_Rows_Text);
+    set(A_Fill_Down, Fill_Down_Text);
+    set(A_Fill_Series, Fill_Series_Text);
+    set(A_Find, Find_Text);
+    set(A_Replace, Replace_Title);
+    set(A_Go_To_Row, Go_To_Row_Text);
+    if (m_findReplace)
+        m_findReplace->Set_Lang();
+}
+
+QMenu *AccessTableDialog::editMenu()
+{
+    if (!m_editMenu) {
+        m_editMenu = new QMenu(this);
+        m_editMenu->setObjectName(QStringLiteral("PM_Grid"));
+        m_editMenu->addActions({A_Undo, A_Redo});
+        m_editMenu->addSeparator();
+        m_editMenu->addActions({A_Cut, A_Copy, A_Paste, A_Clear});
+        m_editMenu->addSeparator();
+        m_editMenu->addActions({A_Insert_Rows, A_Delete_Rows});
+        m_editMenu->addSeparator();
+        m_editMenu->addActions({A_Fill_Down, A_Fill_Series});
+        m_editMenu->addSeparator();
+        m_editMenu->addActions({A_Find, A_Go_To_Row});
+        if (!m_gridActions.isEmpty()) {
+            m_editMenu->addSeparator();
+            m_editMenu->addActions(m_gridActions);
+        }
+    }
+    return m_editMenu;
+}
+
+void AccessTableDialog::addGridAction(QAction *action)
+{
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
+    m_gridActions.append(action);
+    if (m_editMenu) {
+        m_editMenu->addAction(action);
+    }
+}
+
+void AccessTableDialog::showGridMenu(int grid, const QPoint &at)
+{
+    AccessTableView *view = m_editor->view(grid);
+    editMenu()->popup(view->viewport()->mapToGlobal(at));
+}
+
+AccessTableView *AccessTableDialog::idleGrid() const
+{
+    AccessTableView *view = m_editor->view(m_editor->activeGrid());
+    return view->isEditing() ? nullptr : view;
 }
 
 void AccessTableDialog::Set_Lang()
@@ -117,6 +309,11 @@ void AccessTableDialog::Set_Lang()
     m_editor->setTabText(0, m_catalogue[m_texts.readTab]);
     m_editor->setTabText(1, m_catalogue[m_texts.writeTab]);
     m_editor->retranslate();
+    retranslateActions();
+    // The buttons beside the tabs stay within the tab bar's height.
+    const int tabHeight = m_editor->tabBar()->sizeHint().height();
+    for (QToolButton *button : {Btn_Undo, Btn_Redo})
+        button->setFixedSize(tabHeight, std::max(16, tabHeight - 2));
     showStatus();
     fitCaptions(this);
 }
@@ -127,6 +324,7 @@ void AccessTableDialog::FormShow()
     m_editor->setJumpOnEnter(m_state.settings.enableJumpFieldTables);
     m_editor->setAutoSizeOnDoubleClick(m_state.settings.enableAutoSize);
     m_editor->setTables(load.tables);
+    restoreWindowState();
     if (m_startCell) {
         m_editor->showCell(m_startCell->first, m_startCell->second, 0);
         m_startCell.reset();
@@ -194,18 +392,165 @@ void AccessTableDialog::Btn_OKClick()
 
 void AccessTableDialog::Btn_InsRowClick()
 {
-    if (!m_editor->canInsertRow()) {
-        m_dialogs.error(this, m_catalogue[Last_Row_Filled]);
-        return;
-    }
-    m_editor->insertRow();
+    insertRows();
 }
 
 void AccessTableDialog::Btn_DelRow_Click()
 {
-    const QString question = m_catalogue[m_texts.confirmDelete] + QString::number(m_editor->currentRow().value);
+    deleteRows();
+}
+
+void AccessTableDialog::insertRows()
+{
+    if (!idleGrid())
+        return;
+    if (!m_editor->canInsertRows()) {
+        m_dialogs.error(this, m_catalogue[Last_Row_Filled]);
+        return;
+    }
+    m_editor->insertRows();
+}
+
+void AccessTableDialog::deleteRows()
+{
+    if (!idleGrid())
+        return;
+    const QList<int> rows = m_editor->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QString question =
+        rows.size() == 1
+            ? m_catalogue[m_texts.confirmDelete] + QString::number(rows.front() + 1)
+            : CatalogueMessage::filled(Delete_Selected_Rows, {QString::number(rows.size())}).text(m_catalogue);
     if (m_dialogs.question(this, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        m_editor->deleteRow();
+        m_editor->deleteRows();
+}
+
+void AccessTableDialog::goToRow()
+{
+    AccessTableView *view = idleGrid();
+    if (!view)
+        return;
+    const int rows = view->model()->rowCount();
+    const QModelIndex current = view->currentIndex();
+    const QString label = CatalogueMessage::filled(Row_Of, {QString::number(rows)}).text(m_catalogue);
+    const std::optional<QVariantList> row =
+        m_dialogs.values(this, m_catalogue[Go_To_Row],
+                         {Dialogs::Field{label, qint64(m_editor->currentRow().value), 1, rows}});
+    if (!row || row->isEmpty())
+        return;
+    const int wanted = int(std::clamp<qint64>(row->front().toLongLong(), 1, rows));
+    const int column = current.isValid() ? std::max(current.column(), 1) : 1;
+    view->showCell(wanted - 1, AccessTableModel::dataColumn(column));
+}
+
+void AccessTableDialog::fillSeries()
+{
+    AccessTableView *view = idleGrid();
+    if (!view)
+        return;
+    std::optional<SeriesSteps> steps = view->proposedSeries();
+    if (!steps)
+        return;
+    QList<Dialogs::Field> fields{{m_catalogue[Series_Start], steps->start, -2147483647, 2147483647},
+                                 {m_catalogue[Series_Step], steps->step, -2147483647, 2147483647}};
+    if (steps->packable)
+        fields.append(Dialogs::Field{m_catalogue[Series_Packs], steps->pack});
+    const std::optional<QVariantList> answer = m_dialogs.values(this, m_catalogue[Fill_Series], fields);
+    if (!answer || answer->size() < 2)
+        return;
+    steps->start = answer->at(0).toLongLong();
+    steps->step = answer->at(1).toLongLong();
+    if (steps->packable && answer->size() > 2)
+        steps->pack = answer->at(2).toBool();
+    view->fillDownSeries(*steps);
+}
+
+void AccessTableDialog::findReplace(bool replace)
+{
+    if (!idleGrid())
+        return;
+    if (!m_findReplace)
+        m_findReplace = new FindReplaceDialog(m_catalogue, *m_editor, this);
+    m_findReplace->start(replace);
+}
+
+void AccessTableDialog::reject()
+{
+    if (!m_editor->undoStack()->isClean()) {
+        switch (m_dialogs.question(this, m_catalogue[Discard_Changes], Dialogs::Buttons::SaveDiscardCancel)) {
+        case Dialogs::Answer::Save:
+            Btn_OKClick();
+            return;
+        case Dialogs::Answer::Discard:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+void AccessTableDialog::done(int result)
+{
+    if (m_findReplace)
+        m_findReplace->hide();
+    saveWindowState();
+    QDialog::done(result);
+}
+
+void AccessTableDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Ctrl+V, the arrows and Ctrl+Z work at once, and a row asked for (from
+    // the data map) is in sight now that the grid has its size.
+    if (!event->spontaneous()) {
+        AccessTableView *view = m_editor->view(m_editor->activeGrid());
+        view->setFocus(Qt::OtherFocusReason);
+        view->scrollTo(view->currentIndex());
+    }
+}
+
+QString AccessTableDialog::windowStateFile() const
+{
+    return m_state.dirProgram.isEmpty() ? QString() : windowStateFilePath(m_state.dirProgram);
+}
+
+void AccessTableDialog::restoreWindowState()
+{
+    // Once a run: afterwards the window keeps what the user gives it.
+    if (m_windowStateRestored || windowStateFile().isEmpty())
+        return;
+    m_windowStateRestored = true;
+    const std::optional<WindowState> saved = readWindowState(windowStateFile(), objectName());
+    if (!saved)
+        return;
+    resize(saved->size);
+    for (int g = 0; g < 2 && g < saved->columnWidths.size(); ++g) {
+        AccessTableView *view = m_editor->view(g);
+        const QList<int> &widths = saved->columnWidths[g];
+        // Widths of another version's columns would fit nothing.
+        if (widths.size() != view->model()->columnCount() - 1)
+            continue;
+        for (int c = 0; c < widths.size(); ++c)
+            view->setColumnWidth(c + 1, widths[c]);
+    }
+}
+
+void AccessTableDialog::saveWindowState() const
+{
+    if (windowStateFile().isEmpty())
+        return;
+    WindowState state;
+    state.size = size();
+    for (int g = 0; g < 2; ++g) {
+        AccessTableView *view = m_editor->view(g);
+        QList<int> widths;
+        for (int c = 1; c < view->model()->columnCount(); ++c)
+            widths.append(view->columnWidth(c));
+        state.columnWidths.append(widths);
+    }
+    writeWindowState(windowStateFile(), objectName(), state);
 }
 
 void AccessTableDialog::Btn_ExportClick()
@@ -214,8 +559,9 @@ void AccessTableDialog::Btn_ExportClick()
     const QString tabText = m_catalogue[grid == 0 ? m_texts.readTab : m_texts.writeTab].trimmed();
     const QString suggested = QDir(m_state.pathProject)
                                   .filePath(m_state.nameProject() + QStringLiteral(" - ") + tabText
-                                            + QStringLiteral(".csv"));
-    const QString fileName = m_dialogs.saveFileName(this, m_catalogue[Export_Button], suggested, csvFilter());
+                                            + QStringLiteral(".xlsx"));
+    const QString fileName =
+        m_dialogs.saveFileName(this, m_catalogue[Export_Button], suggested, spreadsheetFilter());
     if (fileName.isEmpty())
         return;
     // The dialog opens in the project folder: its own files are no place for a table.
@@ -227,16 +573,31 @@ void AccessTableDialog::Btn_ExportClick()
     if (QFileInfo::exists(fileName)
         && m_dialogs.question(this, m_catalogue[File_Exists], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    const QStringList titles = gridTitles(tables().schema(grid), m_catalogue);
-    if (const Status failed = writeFileAtomically(fileName, exportGridCsv(tables(), grid, titles)))
+    QByteArray bytes;
+    if (isWorkbook(fileName)) {
+        const Result<QByteArray> book = exportGridXlsx(tables(), grid, m_catalogue);
+        if (!book) {
+            m_dialogs.error(this, book.error().text(m_catalogue));
+            return;
+        }
+        bytes = *book;
+    } else {
+        bytes = exportGridCsv(tables(), grid, gridTitles(tables().schema(grid), m_catalogue));
+    }
+    if (const Status failed = writeFileAtomically(fileName, bytes))
         m_dialogs.error(this, failed->text(m_catalogue));
+}
+
+void AccessTableDialog::setImportPreviewRunner(ImportPreviewRunner runner)
+{
+    m_previewRunner = std::move(runner);
 }
 
 void AccessTableDialog::Btn_ImportClick()
 {
     const int grid = m_editor->activeGrid();
     const QString fileName =
-        m_dialogs.openFileName(this, m_catalogue[Import_Button], m_state.pathProject, csvFilter());
+        m_dialogs.openFileName(this, m_catalogue[Import_Button], m_state.pathProject, spreadsheetFilter());
     if (fileName.isEmpty())
         return;
     const Result<QByteArray> bytes = readRegularFile(fileName, Max_Csv_File_Size);
@@ -244,28 +605,38 @@ void AccessTableDialog::Btn_ImportClick()
         m_dialogs.error(this, bytes.error().text(m_catalogue));
         return;
     }
-    const Dialogs::Answer answer =
-        m_dialogs.question(this, m_catalogue[Replace_Or_Append], Dialogs::Buttons::YesNoCancel);
-    if (answer == Dialogs::Answer::Cancel)
-        return;
-    const CsvMode mode = answer == Dialogs::Answer::Yes ? CsvMode::Replace : CsvMode::Append;
-    const CsvImport imported = importGridCsv(*bytes, tables(), grid, mode,
-                                             titlesInEveryLanguage(m_state.dirLanguage, tables().schema(grid)),
-                                             Decimal_Separator());
-    if (!imported.ok()) {
+    const GridSchema &schema = tables().schema(grid);
+    const QList<QStringList> titleSets = titlesInEveryLanguage(m_state.dirLanguage, schema);
+    const QStringList sheetNames = gridNamesInEveryLanguage(m_state.dirLanguage, schema);
+    const bool workbook = isWorkbook(fileName);
+    const AccessTables current = tables();
+    const auto importFor = [&](ImportMode mode) {
+        return workbook ? importGridXlsx(*bytes, current, grid, mode, titleSets, Decimal_Separator(), sheetNames)
+                        : importGridCsv(*bytes, current, grid, mode, titleSets, Decimal_Separator());
+    };
+    ImportPreviewDialog preview(importFor, gridTitles(schema, m_catalogue), m_catalogue, this);
+    const TableImport &replacing = preview.import(ImportMode::Replace);
+    if (!replacing.ok() && !preview.import(ImportMode::Append).ok()) {
+        // Nothing can come in: every problem, a long list shown in part with the rest in the box's details.
         QStringList lines{m_catalogue[Nothing_Imported]};
-        for (qsizetype i = 0; i < imported.problems.size() && i < Problems_Shown; ++i)
-            lines.append(imported.problems[i].text(m_catalogue));
-        if (imported.problems.size() > Problems_Shown)
-            lines.append(m_catalogue[And_More_Before] + QString::number(imported.problems.size() - Problems_Shown)
-                         + m_catalogue[And_More_After]);
+        for (const ImportProblem &problem : replacing.problems)
+            lines.append(problem.text(m_catalogue));
         m_dialogs.error(this, lines.join(u'\n'));
         return;
     }
-    m_editor->model(grid)->editAllRows(imported.tables.grids[std::size_t(grid)].rows);
+    if (m_previewRunner)
+        m_previewRunner(preview);
+    else
+        preview.exec();
+    if (const std::optional<ImportMode> mode = preview.chosenMode())
+        m_editor->model(grid)->editAllRows(preview.import(*mode).tables.grids[std::size_t(grid)].rows);
 }
 
 void AccessTableDialog::showStatus()
 {
     m_status->setText(statusText());
+    // More entries than the device takes: the counter turns red.
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, overLimit() ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    m_status->setPalette(palette);
 }

@@ -6,23 +6,35 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 struct AppState;
 class Dialogs;
+class FindReplaceDialog;
+class ImportPreviewDialog;
 class HeaderPanel;
+class QAction;
 class QHBoxLayout;
+class QMenu;
+class QToolButton;
 class QLabel;
 class QPushButton;
 class TextCatalogue;
 
 // What the two table dialogs share: the header, the two grids, a status line,
-// Insert Row, Delete Row, Import, Export, OK and Cancel. Import and Export
-// exchange the grid of the active tab with a spreadsheet file; an import is
-// one undoable step, and a file with any problem changes nothing. Each opening reloads the file; OK
-// stops on the first failure at its cell, then lets the dialog ask what it
-// must, asks before replacing a file that was not read whole, and writes the
-// file. The size the user gives the window stays for the run.
+// Insert Row, Delete Row, Import, Export, OK and Cancel, Undo and Redo beside
+// the tabs, and the grid's edit menu (its context menu) with Find and
+// Replace, Go to Row and Fill Series. Import and Export exchange the grid of
+// the active tab with a spreadsheet file; an import is one undoable step, and
+// a file with any problem changes nothing. Each opening reloads the file and
+// puts the focus on the first cell; OK stops on the first failure at its
+// cell, then lets the dialog ask what it must, asks before replacing a file
+// that was not read whole, and writes the file. Escape, Cancel and the close
+// box ask before they discard edits. The size the user gives the window and
+// its columns are kept across runs.
+class AccessTableView;
+
 class AccessTableDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +51,8 @@ public:
         const char *status;
     };
 
+    ~AccessTableDialog() override;
+
     // Loads the file into the grids (empty grids when it is missing). A file
     // that could not be read whole is told, and its rows read stay.
     void FormShow();
@@ -52,6 +66,25 @@ public:
 
     // Called before opening: the cursor goes to that row, once, after the load.
     void setStartCell(GridId grid, GridRow row);
+
+    // Escape, Cancel and the close box: with edits not saved, asks whether to
+    // save them, discard them or stay.
+    void reject() override;
+    void done(int result) override;
+
+    // Insert Row and Delete Row on every selected row; Go to Row; Fill Series
+    // asking its start and step; Find and Replace opened for finding or replacing.
+    void insertRows();
+    void deleteRows();
+    void goToRow();
+    void fillSeries();
+    void findReplace(bool replace);
+    FindReplaceDialog *findReplaceDialog() const { return m_findReplace; }
+    // The grid's edit menu as the context menu shows it.
+    QMenu *editMenu();
+    // How the import's preview is shown (tests answer it); exec() when none.
+    using ImportPreviewRunner = std::function<void(ImportPreviewDialog &)>;
+    void setImportPreviewRunner(ImportPreviewRunner runner);
 
     const AccessTables &tables() const { return m_editor->tables(); }
     AccessTablesEditor *editor() const { return m_editor; }
@@ -70,10 +103,18 @@ protected:
     // The status line under the grids.
     virtual QString statusText() const = 0;
 
+    // Whether the status line tells of more entries than the device takes.
+    virtual bool overLimit() const = 0;
+
     // The rows of a grid that hold an entry: a filled key cell before the table's end.
     int filledRowCount(int grid) const;
     // A button of the dialog's own, after Import and Export.
     QPushButton *addButton(const char *name);
+    // An action of the dialog's own at the end of the grids' edit menu; its
+    // shortcut works wherever the focus is in the dialog.
+    void addGridAction(QAction *action);
+
+    void showEvent(QShowEvent *event) override;
 
     AppState &m_state;
     const TextCatalogue &m_catalogue;
@@ -86,8 +127,25 @@ private:
     void Btn_ImportClick();
     void Btn_ExportClick();
     void showStatus();
+    void showGridMenu(int grid, const QPoint &at);
+    void createActions();
+    void retranslateActions();
+    // The active grid, unless a cell editor is open there.
+    AccessTableView *idleGrid() const;
+    QString windowStateFile() const;
+    void restoreWindowState();
+    void saveWindowState() const;
 
     Texts m_texts;
+    bool m_windowStateRestored = false;
+    ImportPreviewRunner m_previewRunner;
+    FindReplaceDialog *m_findReplace = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QList<QAction *> m_gridActions;  // the subclass's, at the menu's end
+    QAction *A_Undo, *A_Redo, *A_Cut, *A_Copy, *A_Paste, *A_Clear, *A_Insert_Rows, *A_Delete_Rows, *A_Fill_Down,
+        *A_Fill_Series, *A_Find, *A_Replace, *A_Go_To_Row;
+    QToolButton *Btn_Undo;
+    QToolButton *Btn_Redo;
     bool m_fileIncomplete = false;
     std::optional<std::pair<GridId, GridRow>> m_startCell;
 

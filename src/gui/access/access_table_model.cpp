@@ -140,6 +140,19 @@ void AccessTableModel::editRow(RowEdit edit, GridRow row)
         applyRowEdit(edit, row);
 }
 
+void AccessTableModel::editRows(RowEdit edit, const QList<GridRow> &rows)
+{
+    if (rows.size() == 1 || !m_undoStack) {
+        for (const GridRow &row : rows)
+            editRow(edit, row);
+        return;
+    }
+    m_undoStack->beginMacro(QString());
+    for (const GridRow &row : rows)
+        editRow(edit, row);
+    m_undoStack->endMacro();
+}
+
 void AccessTableModel::editAllRows(std::vector<QStringList> rows)
 {
     if (rows == m_table.rows)
@@ -266,6 +279,10 @@ QVariant AccessTableModel::data(const QModelIndex &index, int role) const
 
 QVariant AccessTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && m_headerTip && gridColumnAt(section)) {
+        const QString tip = m_headerTip(dataColumn(section));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)

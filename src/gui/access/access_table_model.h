@@ -61,6 +61,9 @@ public:
     // A cell's own note for its tooltip (the name of a unit number); empty for none.
     using CellNote = std::function<QString(int dataColumn, const QString &text)>;
     void setCellNote(CellNote note) { m_cellNote = std::move(note); }
+    // A column's header tooltip (its range and unit); empty for none.
+    using HeaderTip = std::function<QString(int dataColumn)>;
+    void setHeaderTip(HeaderTip tip) { m_headerTip = std::move(tip); }
     // Cells an edit brings along (the Length a chosen type fixes): given the
     // table before the edit and the edit, a block to write in the same undo
     // step; no rows for none.
@@ -70,18 +73,10 @@ public:
     // The user's edits, each one undoable step. Blocks use data coordinates.
     void editCells(const CellBlock &block);
     void editRow(RowEdit edit, GridRow row);
+    // Row edits at several rows, in the order given, as one undoable step.
+    void editRows(RowEdit edit, const QList<GridRow> &rows);
     // Every row of the grid at once (an import), one undoable step.
     void editAllRows(std::vector<QStringList> rows);
-
-    // The edits themselves, for the undo commands: each returns what it
-    // displaced (a row edit: the row pushed out or removed).
-    CellBlock applyCells(const CellBlock &block);
-    QStringList applyRowEdit(RowEdit edit, GridRow row);
-    void revertRowEdit(RowEdit edit, GridRow row, const QStringList &displaced);
-    // The grid's rows replaced by as many others; returns the former rows.
-    std::vector<QStringList> applyAllRows(std::vector<QStringList> rows);
-    // Asks the views to bring the cells into sight (after an undo or a redo).
-    void reveal(int top, int left, int rowCount, int columnCount);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -94,6 +89,21 @@ signals:
     void revealRequested(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 private:
+    // The edits themselves, for the undo commands alone, so that nothing
+    // edits a grid past the history: each returns what it displaced (a row
+    // edit: the row pushed out or removed).
+    friend class SetCellsCommand;
+    friend class RowCommand;
+    friend class AllRowsCommand;
+    CellBlock applyCells(const CellBlock &block);
+    QStringList applyRowEdit(RowEdit edit, GridRow row);
+    void revertRowEdit(RowEdit edit, GridRow row, const QStringList &displaced);
+    // The grid's rows replaced by as many others; returns the former rows.
+    std::vector<QStringList> applyAllRows(std::vector<QStringList> rows);
+    // Asks the views to bring the cells into sight (after an undo or a redo).
+    void reveal(int top, int left, int rowCount, int columnCount);
+
+
     static quint64 cellKey(int row, int dataColumn) { return (quint64(quint32(row)) << 32) | quint32(dataColumn); }
     void rowsChanged(int first, int last);
     // Replaces a set of marks, repainting the rows whose marks may change.
@@ -107,5 +117,6 @@ private:
     QHash<quint64, CatalogueMessage> m_failures;  // by cellKey
     QHash<quint64, CatalogueMessage> m_warnings;           // by cellKey
     CellNote m_cellNote;
+    HeaderTip m_headerTip;
     FollowingEdit m_followingEdit;
 };

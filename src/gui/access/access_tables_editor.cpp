@@ -2,7 +2,6 @@
 
 #include "gui/access/access_table_model.h"
 #include "gui/access/access_table_view.h"
-#include "gui/access/table_commands.h"
 
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -28,7 +27,6 @@ AccessTablesEditor::AccessTablesEditor(const AccessTables &blank, const TextCata
         // An undo or redo in the other grid shows that grid.
         connect(model, &AccessTableModel::revealRequested, this, [this, g] { setCurrentIndex(g); });
     }
-    addUndoShortcuts(this, m_undoStack);
     connect(m_undoStack, &QUndoStack::indexChanged, this, [this] { revalidate(); });
     m_warningsLater.setSingleShot(true);
     m_warningsLater.setInterval(0);
@@ -83,19 +81,40 @@ GridRow AccessTablesEditor::currentRow() const
     return GridRow{current.isValid() ? current.row() + 1 : 1};
 }
 
-bool AccessTablesEditor::canInsertRow() const
+QList<int> AccessTablesEditor::selectedRows() const
 {
-    return ::canInsertRow(m_tables.grids[std::size_t(activeGrid())]);
+    return view(activeGrid())->selectedRows();
 }
 
-void AccessTablesEditor::insertRow()
+bool AccessTablesEditor::canInsertRows() const
 {
-    model(activeGrid())->editRow(RowEdit::Insert, currentRow());
+    return ::canInsertRows(m_tables.grids[std::size_t(activeGrid())], int(selectedRows().size()));
 }
 
-void AccessTablesEditor::deleteRow()
+void AccessTablesEditor::insertRows()
 {
-    model(activeGrid())->editRow(RowEdit::Delete, currentRow());
+    const QList<int> rows = selectedRows();
+    // Runs from the bottom up, so that the rows above keep their places.
+    QList<GridRow> edits;
+    for (qsizetype end = rows.size(); end > 0;) {
+        qsizetype start = end - 1;
+        while (start > 0 && rows[start - 1] == rows[start] - 1)
+            --start;
+        for (qsizetype i = start; i < end; ++i)
+            edits.append(GridRow{rows[start] + 1});
+        end = start;
+    }
+    model(activeGrid())->editRows(RowEdit::Insert, edits);
+}
+
+void AccessTablesEditor::deleteRows()
+{
+    const QList<int> rows = selectedRows();
+    // From the bottom up, so that each row is still where it was selected.
+    QList<GridRow> edits;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        edits.append(GridRow{*it + 1});
+    model(activeGrid())->editRows(RowEdit::Delete, edits);
 }
 
 void AccessTablesEditor::showCell(GridId grid, GridRow row, int dataColumn)

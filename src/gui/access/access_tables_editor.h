@@ -57,10 +57,15 @@ public:
     // The grid of the active tab and the row of its cursor.
     int activeGrid() const { return currentIndex(); }
     GridRow currentRow() const;
-    // Insert Row would push a filled last row out of the active grid.
-    bool canInsertRow() const;
-    void insertRow();
-    void deleteRow();
+    // The rows Insert Row and Delete Row act on: every row of the active
+    // grid's selection, ascending (the cursor's row when nothing is selected).
+    QList<int> selectedRows() const;
+    // Inserting as many rows as are selected would push a filled row out of the active grid.
+    bool canInsertRows() const;
+    // Above each run of selected rows as many empty rows, one undoable step.
+    void insertRows();
+    // Every selected row, one undoable step.
+    void deleteRows();
 
     // Shows the grid's tab and puts the cursor on the cell.
     void showCell(GridId grid, GridRow row, int dataColumn);

@@ -2,10 +2,6 @@
 
 #include "gui/access/access_table_model.h"
 
-#include <QAction>
-#include <QUndoStack>
-#include <QWidget>
-
 namespace {
 
 int widthOf(const CellBlock &block)
@@ -64,16 +60,4 @@ void AllRowsCommand::undo()
 void AllRowsCommand::swapRows()
 {
     m_rows = m_model.applyAllRows(std::move(m_rows));
-}
-
-void addUndoShortcuts(QWidget *host, QUndoStack *stack)
-{
-    QAction *undo = stack->createUndoAction(host);
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = stack->createRedoAction(host);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    for (QAction *action : {undo, redo}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        host->addAction(action);
-    }
 }

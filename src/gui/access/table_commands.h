@@ -8,8 +8,6 @@
 
 class AccessTableModel;
 enum class RowEdit;
-class QUndoStack;
-class QWidget;
 
 // The undoable edits of a grid. Each keeps what the core edit displaced and
 // puts it back on undo; undo and every later redo bring the cells into sight.
@@ -57,7 +55,3 @@ private:
     std::vector<QStringList> m_rows;
     bool m_done = false;
 };
-
-// Ctrl+Z undoes, Ctrl+Y (or Ctrl+Shift+Z) redoes while the focus is in `host`
-// or below it; an open cell editor keeps its own undo.
-void addUndoShortcuts(QWidget *host, QUndoStack *stack);

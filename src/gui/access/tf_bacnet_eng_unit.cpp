@@ -58,6 +58,8 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const TextCatalogue &catalogue, QWidget *pa
     Btn_OK->setDefault(true);
 
     connect(CB_Select_Type, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_followingUnit)
+            return;
         // Choosing a category leaves a search.
         if (E_Search_EU->text().isEmpty())
             fillUnitList();
@@ -65,9 +67,13 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const TextCatalogue &catalogue, QWidget *pa
             E_Search_EU->clear();
     });
     connect(E_Search_EU, &QLineEdit::textChanged, this, &TFBACnet_Eng_Unit::fillUnitList);
+    connect(E_Selected_EU, &QLineEdit::textEdited, this, [this] { m_unitHighlighted = false; });
     connect(E_Selected_EU, &QLineEdit::textChanged, this, &TFBACnet_Eng_Unit::showUnitName);
+    // A unit the user highlights is what OK takes, as Select would.
+    connect(CB_Select_Unit, &QComboBox::activated, this, [this] { m_unitHighlighted = true; });
+    connect(CB_Select_Unit, &QComboBox::currentIndexChanged, this, &TFBACnet_Eng_Unit::followHighlightedUnit);
     connect(Btn_Select_Eng_Unit, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     fillUnitList();
     Set_Lang();
@@ -91,6 +97,7 @@ void TFBACnet_Eng_Unit::Set_Lang()
 void TFBACnet_Eng_Unit::FormShow(const QString &cellText)
 {
     E_Selected_EU->setText(cellText);
+    m_unitHighlighted = false;
     showUnitName();
     // A search of an earlier use is gone; the category stays.
     E_Search_EU->clear();
@@ -107,6 +114,32 @@ std::optional<QString> TFBACnet_Eng_Unit::choose(const QString &cellText)
     return E_Selected_EU->text();
 }
 
+void TFBACnet_Eng_Unit::Btn_OKClick()
+{
+    if (m_unitHighlighted)
+        Btn_Select_Eng_UnitClick();
+    accept();
+}
+
+void TFBACnet_Eng_Unit::followHighlightedUnit()
+{
+    // Found by a search, the unit shows its category too.
+    if (E_Search_EU->text().trimmed().isEmpty() || !CB_Select_Unit->currentData().isValid())
+        return;
+    const int number = CB_Select_Unit->currentData().toInt();
+    for (const EngineeringUnit &unit : engineeringUnits()) {
+        if (unit.number != number)
+            continue;
+        const int category = CB_Select_Type->findText(QLatin1StringView(unit.category));
+        if (category >= 0 && category != CB_Select_Type->currentIndex()) {
+            m_followingUnit = true;
+            CB_Select_Type->setCurrentIndex(category);
+            m_followingUnit = false;
+        }
+        return;
+    }
+}
+
 void TFBACnet_Eng_Unit::fillUnitList()
 {
     CB_Select_Unit->clear();
@@ -121,6 +154,7 @@ void TFBACnet_Eng_Unit::fillUnitList()
             || QString::number(unit.number).startsWith(search))
             addUnit(CB_Select_Unit, unit);
     }
+    followHighlightedUnit();
 }
 
 void TFBACnet_Eng_Unit::showUnitName()

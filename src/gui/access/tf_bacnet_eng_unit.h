@@ -30,8 +30,13 @@ private:
     void fillUnitList();
     void showUnitName();
     void Btn_Select_Eng_UnitClick();
+    void Btn_OKClick();
+    void followHighlightedUnit();
 
     const TextCatalogue &m_catalogue;
+    // The user highlighted a unit in the list since the field was last typed in.
+    bool m_unitHighlighted = false;
+    bool m_followingUnit = false;
     HeaderPanel *m_header;
     QLabel *m_selectedLabel;
     QLineEdit *E_Selected_EU;

@@ -2,6 +2,7 @@
 
 #include "gui/access/access_table_model.h"
 #include "gui/access/access_table_view.h"
+#include "gui/access/column_tips.h"
 #include "gui/access/object_grid_rules.h"
 #include "gui/access/tf_bacnet_eng_unit.h"
 #include "gui/shell/dialogs.h"
@@ -51,6 +52,7 @@ TFBACnetSetAccess::TFBACnetSetAccess(AppState &state, const TextCatalogue &catal
         });
         AccessTableView *view = editor()->view(g);
         view->setPickerColumn(object_column::EngUnit);
+        model->setHeaderTip([this, g](int column) { return columnTip(tables().gridId(g), column).text(m_catalogue); });
         connect(view, &AccessTableView::pickerRequested, this, [this, g](int row, int) { pickUnit(g, row); });
     }
     // Only the write grid fixes Length when a type is chosen.
@@ -91,6 +93,11 @@ bool TFBACnetSetAccess::confirmSave()
         return true;
     editor()->showCell(first->grid, first->row, object_column::Mnemonic);
     return false;
+}
+
+bool TFBACnetSetAccess::overLimit() const
+{
+    return filledRowCount(0) + filledRowCount(1) > objectLimit(tables().longObjectNames);
 }
 
 QString TFBACnetSetAccess::statusText() const

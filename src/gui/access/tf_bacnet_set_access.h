@@ -25,6 +25,7 @@ protected:
     QList<CellFailure> firstFailure() const override;
     bool confirmSave() override;
     QString statusText() const override;
+    bool overLimit() const override;
 
 private:
     // The unit picker for an Eng. Unit cell (data coordinates).

@@ -1,9 +1,11 @@
 #include "gui/access/tf_set_access_tcp.h"
 
 #include "gui/access/access_table_view.h"
+#include "gui/access/column_tips.h"
+#include "gui/access/access_table_model.h"
 #include "gui/access/request_test_dialog.h"
 #include "gui/shell/dialogs.h"
-#include "modbus/libmodbus_reader.h"
+#include "modbus/modbus_tcp_reader.h"
 
 #include "core/access/table_validation.h"
 #include "core/probe/probe_request.h"
@@ -44,16 +46,15 @@ QList<CellFailure> everyFailure(const AccessTables &tables)
 TFSetAccessTCP::TFSetAccessTCP(AppState &state, const TextCatalogue &catalogue, Dialogs &dialogs, QWidget *parent)
     : AccessTableDialog(state, catalogue, dialogs, Form_Names, Form_Texts, blankRequestTables(), everyFailure,
                         QSize(Client_Width, Client_Height), parent),
-      m_readerFactory([] { return std::make_unique<LibmodbusReader>(); }), Btn_Test(addButton("Btn_Test")),
+      m_readerFactory([] { return std::make_unique<ModbusTcpReader>(); }), Btn_Test(addButton("Btn_Test")),
       m_testAction(new QAction(this))
 {
     m_testAction->setObjectName(QStringLiteral("A_Test_Request"));
     m_testAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    m_testAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    for (int g = 0; g < 2; ++g) {
-        editor()->view(g)->setContextMenuPolicy(Qt::ActionsContextMenu);
-        editor()->view(g)->addAction(m_testAction);
-    }
+    addGridAction(m_testAction);
+    for (int g = 0; g < 2; ++g)
+        editor()->model(g)->setHeaderTip(
+            [this, g](int column) { return columnTip(tables().gridId(g), column).text(m_catalogue); });
     connect(Btn_Test, &QPushButton::clicked, this, &TFSetAccessTCP::Btn_TestClick);
     connect(m_testAction, &QAction::triggered, this, &TFSetAccessTCP::Btn_TestClick);
     Set_Lang();
@@ -63,7 +64,8 @@ void TFSetAccessTCP::Set_Lang()
 {
     AccessTableDialog::Set_Lang();
     Btn_Test->setText(m_catalogue[Test_Button]);
-    m_testAction->setText(m_catalogue[Test_Action]);
+    // The menu shows the shortcut itself.
+    m_testAction->setText(m_catalogue[Test_Button]);
     Btn_Test->setToolTip(m_catalogue[Test_Action]);
     if (m_testDialog)
         m_testDialog->Set_Lang();
@@ -113,6 +115,11 @@ QString TFSetAccessTCP::filePath() const
 QList<CellFailure> TFSetAccessTCP::firstFailure() const
 {
     return requestTableFailures(tables(), FailureScope::FirstOnly, Decimal_Separator());
+}
+
+bool TFSetAccessTCP::overLimit() const
+{
+    return filledRowCount(0) + filledRowCount(1) > Max_Requests;
 }
 
 QString TFSetAccessTCP::statusText() const

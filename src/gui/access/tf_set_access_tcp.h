@@ -28,6 +28,7 @@ protected:
     QString filePath() const override;
     QList<CellFailure> firstFailure() const override;
     QString statusText() const override;
+    bool overLimit() const override;
 
 private:
     RequestTestRunner::ReaderFactory m_readerFactory;

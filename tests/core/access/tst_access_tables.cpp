@@ -319,11 +319,6 @@ void TestAccessTables::setAndClearCellsWithUndo()
     QCOMPARE(grid.rows[2][object_column::Mnemonic], QStringLiteral("B"));
     setCells(grid, former);
     QCOMPARE(grid.rows, original.rows);
-
-    const CellBlock cleared = clearRange(grid, 0, 0, 2, 6);
-    QVERIFY(grid.rowIsEmpty(0) && grid.rowIsEmpty(1));
-    setCells(grid, cleared);
-    QCOMPARE(grid.rows, original.rows);
 }
 
 QTEST_GUILESS_MAIN(TestAccessTables)

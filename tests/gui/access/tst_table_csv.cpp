@@ -3,6 +3,7 @@
 #include "gui/access/access_table_model.h"
 #include "gui/access/access_table_view.h"
 #include "gui/access/access_tables_editor.h"
+#include "gui/access/import_preview_dialog.h"
 #include "gui/access/tf_set_access_tcp.h"
 
 #include "core/access/csv_table.h"
@@ -47,14 +48,22 @@ struct Fixture : FormFixture<TFSetAccessTCP> {
         fill(tables.grids[std::size_t(g)], rows);
         writeFile(csvPath(), exportGridCsv(tables, g, gridTitles(tables.schema(g), catalogue)));
     }
-    // Import of the file into a grid, the question answered.
+    // Import of the file into a grid, its preview answered: Yes replaces, No appends.
     void import(int g, Dialogs::Answer answer)
     {
         editor()->setCurrentIndex(g);
         dialogs.openNames = {csvPath()};
-        dialogs.answers = {answer};
+        previews = 0;
+        form->setImportPreviewRunner([this, answer](ImportPreviewDialog &preview) {
+            ++previews;
+            const char *button = answer == Dialogs::Answer::Yes  ? "Btn_Replace"
+                                 : answer == Dialogs::Answer::No ? "Btn_Append"
+                                                                 : "Btn_Cancel";
+            preview.findChild<QPushButton *>(button)->click();
+        });
         click("Btn_Import");
     }
+    int previews = 0;
 };
 
 } // namespace
@@ -139,10 +148,11 @@ private slots:
         QTest::addColumn<int>("badRows");
         QTest::addColumn<QStringList>("expectedLines");  // the box's lines after its first, a prefix each
         QTest::newRow("one bad cell") << 1 << QStringList{"line 2, column 2: "};
-        QStringList thirty;
-        for (int line = 2; line < 32; ++line)
-            thirty.append(QStringLiteral("line %1, column 2: ").arg(line));
-        QTest::newRow("more than thirty") << 35 << (thirty << QStringLiteral("… and 5 more problems"));
+        // All of them: the box shows what the screen holds and keeps the rest in its details.
+        QStringList thirtyFive;
+        for (int line = 2; line < 37; ++line)
+            thirtyFive.append(QStringLiteral("line %1, column 2: ").arg(line));
+        QTest::newRow("thirty-five") << 35 << thirtyFive;
     }
     void importWithProblemsChangesNothing()
     {
@@ -165,7 +175,7 @@ private slots:
         Fixture f;
         f.writeCsv(Read, {readRequest({"Mnemonic=x"})});
         f.import(Read, Dialogs::Answer::Cancel);
-        QCOMPARE(f.dialogs.questions.size(), 1);
+        QCOMPARE(f.previews, 1);
         QVERIFY(f.dialogs.errors.isEmpty());
         QCOMPARE(f.grid(Read), f.onFile.read());
         QCOMPARE(f.editor()->undoStack()->count(), 0);
@@ -180,6 +190,8 @@ private slots:
                              readRequest({"Type=Coil Status", "NPoint=12", "Bit=5", "Position=0"}),
                              readRequest({"NPoint=1", "Position=0"}), readRequest({"Position=0"})});
         f.editor()->setTables(tables);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
         const int position = requestColumns(GridId::ModbusRead).position;
         AccessTableView *view = f.editor()->view(Read);
         view->showRange(view->model()->index(0, AccessTableModel::modelColumn(position)),
@@ -191,8 +203,9 @@ private slots:
         QCOMPARE(positions, (QStringList{"100", "120", "123", "125"}));
         QCOMPARE(f.editor()->undoStack()->count(), 1);
 
-        // A first cell that is no number fills nothing.
+        // A series the user cancels fills nothing.
         f.editor()->undoStack()->undo();
+        f.dialogs.valueAnswers = {std::nullopt};
         view->showRange(view->model()->index(4, AccessTableModel::modelColumn(position)),
                         view->model()->index(6, AccessTableModel::modelColumn(position)));
         QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);

@@ -135,12 +135,11 @@ private slots:
         });
     }
 
-    void categoryStaysBetweenUsesSearchDoesNot()
+    void categoryStaysBetweenUses()
     {
         Fixture f;
         f.choose({}, [&] {
             f.types()->setCurrentText(QStringLiteral("Pressure"));
-            f.control<QLineEdit>("E_Search_EU")->setText(QStringLiteral("Celsius"));
             f.click("Btn_Cancel");
         });
         f.choose({}, [&] {
@@ -149,6 +148,36 @@ private slots:
             QVERIFY(f.unitItems().contains(QStringLiteral("pascals (53)")));
             f.click("Btn_OK");
         });
+    }
+
+    void okTakesTheHighlightedUnit()
+    {
+        Fixture f;
+        const std::optional<QString> chosen = f.choose(QStringLiteral("95"), [&] {
+            f.types()->setCurrentText(QStringLiteral("Pressure"));
+            // Found by a search, the unit shows its category; the search stays.
+            f.control<QLineEdit>("E_Search_EU")->setText(QStringLiteral("Celsius"));
+            QCOMPARE(f.types()->currentText(), QStringLiteral("Temperature"));
+            QCOMPARE(f.control<QLineEdit>("E_Search_EU")->text(), QStringLiteral("Celsius"));
+            // The user highlights a unit and presses OK without Select.
+            const int celsius = f.units()->findData(62);
+            f.units()->setCurrentIndex(celsius);
+            emit f.units()->activated(celsius);
+            f.click("Btn_OK");
+        });
+        QCOMPARE(chosen.value_or(QStringLiteral("<none>")), QStringLiteral("62"));
+
+        // Typing in the field after highlighting: the typed text wins.
+        const std::optional<QString> typed = f.choose(QStringLiteral("95"), [&] {
+            const int first = 0;
+            f.units()->setCurrentIndex(first);
+            emit f.units()->activated(first);
+            f.field()->setFocus();
+            f.field()->selectAll();
+            QTest::keyClicks(f.field(), QStringLiteral("98"));
+            f.click("Btn_OK");
+        });
+        QCOMPARE(typed.value_or(QStringLiteral("<none>")), QStringLiteral("98"));
     }
 
     void searchFindsUnitsOfEveryCategory_data()

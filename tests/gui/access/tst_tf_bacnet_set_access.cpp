@@ -447,10 +447,11 @@ private slots:
         writeFile(f.state.fileBacnetAccess, file);
         QVERIFY(f.open());
         f.model(Read)->editCells(CellBlock{0, Mnemonic, {{"changed"}}});
+        f.dialogs.answers = {Dialogs::Answer::Discard};
         f.click("Btn_Cancel");
         QCOMPARE(f.form->result(), int(QDialog::Rejected));
         QCOMPARE(f.file(), file);
-        QVERIFY(f.dialogs.questions.isEmpty());
+        QCOMPARE(f.dialogs.questions, QStringList{"Discard the changes to the table?"});
     }
 
     void deleteRowAsksWithItsOwnText()

@@ -205,11 +205,9 @@ private slots:
                 QTest::keyClick(view, Qt::Key_Space);
                 return;
             }
-            // The indicator stands at the cell's left edge.
+            // The box alone, in the middle of the cell.
             const QRect rect = view->visualRect(f.index(Read, 2, floatConv));
-            const QPoint at(rect.left() + 3 + view->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
-                            rect.center().y());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         };
         toggle();
         QCOMPARE(f.cell(Read, 2, floatConv), QStringLiteral("Y"));
@@ -227,7 +225,7 @@ private slots:
         QTest::addColumn<int>("rowsKept");
         QTest::addColumn<int>("columnsKept");
         QTest::newRow("inside") << 5 << 0 << 3 << 4;
-        QTest::newRow("cut at the bottom right") << 1998 << 14 << 2 << 2;
+        QTest::newRow("to the last row and column") << 1997 << 12 << 3 << 4;
     }
     void pasteOfABlock()
     {
@@ -482,6 +480,8 @@ private slots:
         QVERIFY(f.open());
         QCOMPARE(f.cell(Read, 0, 1), QStringLiteral("502"));
         f.model(Read)->editCells(CellBlock{0, 15, {{"changed"}}});
+        // The edit is discarded only when the user says so.
+        f.dialogs.answers = {Dialogs::Answer::Discard};
         if (how == u"Cancel")
             f.click("Btn_Cancel");
         else if (how == u"Escape")
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(!f.form->isVisible());
         QCOMPARE(f.form->result(), int(QDialog::Rejected));
         QCOMPARE(f.file(), file);
-        QVERIFY(f.dialogs.questions.isEmpty());
+        QCOMPARE(f.dialogs.questions.size(), 1);
 
         QVERIFY(f.open());
         QCOMPARE(f.cell(Read, 0, 15), QStringLiteral("m"));
