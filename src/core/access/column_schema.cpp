@@ -1,5 +1,7 @@
 #include "core/access/column_schema.h"
 
+#include "core/access/request_types.h"
+
 #include "core/access/object_types.h"
 #include "core/shell/comparable_text.h"
 
@@ -106,16 +108,13 @@ const GridSchema &gridSchema(GridId id)
 const QStringList &listItems(ListItems items)
 {
     static const QStringList none;
-    static const QStringList readRequestTypes = {QStringLiteral("Coil Status"), QStringLiteral("Input Status"),
-                                                 QStringLiteral("Holding Register"), QStringLiteral("Input Register")};
-    static const QStringList writeRequestTypes = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
     static const QStringList positions = numberTexts(Data_Area_Size);
     static const QStringList startBits = numberTexts(8);
     static const QStringList endians = {QStringLiteral("Little"), QStringLiteral("Big")};
     switch (items) {
     case None: return none;
-    case ReadRequestTypes: return readRequestTypes;
-    case WriteRequestTypes: return writeRequestTypes;
+    case ReadRequestTypes: return requestTypeItems(GridId::ModbusRead);
+    case WriteRequestTypes: return requestTypeItems(GridId::ModbusWrite);
     case Positions: return positions;
     case StartBits: return startBits;
     case Endians: return endians;
@@ -145,9 +144,8 @@ bool isListItem(ListItems items, QStringView text)
 
 bool isBitRequest(GridId grid, const QString &type)
 {
-    if (comparableEquals(type, QLatin1StringView("COIL STATUS")))
-        return true;
-    return grid == GridId::ModbusRead && comparableEquals(type, QLatin1StringView("INPUT STATUS"));
+    const RequestType *kind = requestTypeNamed(grid, type);
+    return kind && kind->bits;
 }
 
 const RequestColumns &requestColumns(GridId id)

@@ -1,5 +1,6 @@
 #include "core/access/table_walk.h"
 
+#include "core/access/object_types.h"
 #include "core/shell/comparable_text.h"
 
 #include <QHash>
@@ -10,38 +11,6 @@ namespace {
 
 constexpr int Error_Row = 373;  // "Error row "
 constexpr int Too_Many_Objects = 1154;
-
-struct LengthRule {
-    const char *type;  // upper case
-    int low;
-    int high;
-    int entry;
-};
-
-// Read grid: the allowed Length of each type that has a rule.
-constexpr LengthRule readLengthRules[] = {
-    {"ANALOG INPUT", 1, 4, 1028},       {"POSITIVE INTEGER VALUE", 1, 4, 1029}, {"LARGE ANALOG VALUE", 1, 8, 1030},
-    {"ANALOG VALUE", 1, 4, 1031},       {"MULTI STATE INPUT", 1, 4, 1032},      {"MULTI STATE VALUE", 1, 4, 1033},
-    {"LIFE SAFETY POINT", 1, 2, 1034},  {"LIFE SAFETY ZONE", 1, 2, 1035},       {"ACCESS DOOR", 1, 1, 1036},
-    {"ACCUMULATOR", 1, 4, 1037},        {"INTEGER VALUE", 1, 4, 2544},          {"OCTET STRING", 1, 50, 2545},
-    {"BIT STRING VALUE", 1, 120, 2340},
-};
-
-struct FixedLength {
-    const char *type;
-    int length;
-};
-
-constexpr FixedLength writeFixedLengths[] = {
-    {"ANALOG OUT", 4},    {"ANALOG VALUE", 4}, {"POSITIVE INTEGER VALUE", 4}, {"INTEGER VALUE", 4},
-    {"MULTI STATE OUTPUT", 4}, {"MULTI STATE VALUE", 4}, {"BINARY OUT", 1},   {"BINARY VALUE", 1},
-    {"ACCESS DOOR", 1},   {"LARGE ANALOG VALUE", 8}, {"OCTET STRING", -1},
-};
-
-bool isType(const QString &text, const char *upper)
-{
-    return comparableEquals(text, QLatin1StringView(upper));
-}
 
 void checkReadObject(int r, const QStringList &cells, FailureCollector &failures)
 {
@@ -61,21 +30,17 @@ void checkReadObject(int r, const QStringList &cells, FailureCollector &failures
     if (!positionOk)
         fail(col::Position, 375, QString::number(Data_Area_Size - 1));
 
-    if (isType(type, "BINARY INPUT") || isType(type, "BINARY VALUE")) {
+    const ObjectType &kind = *objectTypeNamed(type);
+    if (kind.binary) {
         if (!inRange(cellInteger(cells, col::StartBit), 0, 7))
             fail(col::StartBit, 376);
         return;  // one byte, at Position
     }
     const int length = parseIntegerOr(cells[col::Length], 0);
-    bool lengthOk = true;
-    for (const LengthRule &rule : readLengthRules) {
-        if (isType(type, rule.type)) {
-            lengthOk = inRange(length, rule.low, rule.high);
-            if (!lengthOk)
-                fail(col::Length, rule.entry);
-            break;
-        }
-    }
+    const LengthRule &rule = kind.readLength;
+    const bool lengthOk = rule.entry == 0 || inRange(length, rule.low, rule.high);
+    if (!lengthOk)
+        fail(col::Length, rule.entry);
     if (positionOk && lengthOk && qint64(position) + length - 1 >= Data_Area_Size)
         fail(col::Length, 377);
 }
@@ -97,23 +62,20 @@ void checkWriteObject(int r, const QStringList &cells, FailureCollector &failure
     const bool positionOk = inRange(position, 0, Data_Area_Size - 1);
     if (!positionOk)
         fail(col::Position, 379, QString::number(Data_Area_Size - 1));
-    if ((isType(type, "BINARY OUT") || isType(type, "BINARY VALUE")) && !inRange(cellInteger(cells, col::StartBit), 0, 7))
+    const ObjectType &kind = *objectTypeNamed(type);
+    if (kind.binary && !inRange(cellInteger(cells, col::StartBit), 0, 7))
         fail(col::StartBit, 380);
 
     const int length = cellInteger(cells, col::Length);
-    const int fixed = CheckLengthData(type);
+    const LengthRule &rule = kind.writeLength;
     bool lengthOk = true;
-    if (isType(type, "BIT STRING VALUE")) {
-        lengthOk = inRange(length, 1, 120);
+    if (rule.entry != 0) {
+        lengthOk = inRange(length, rule.low, rule.high);
         if (!lengthOk)
-            fail(col::Length, 2341);
-    } else if (fixed == -1) {
-        lengthOk = inRange(length, 1, 50);
-        if (!lengthOk)
-            fail(col::Length, 1932);
-    } else if (length != fixed) {
+            fail(col::Length, rule.entry);
+    } else if (length != kind.writeFixedLength) {
         lengthOk = false;
-        fail(col::Length, 1931, QString::number(fixed));
+        fail(col::Length, 1931, QString::number(kind.writeFixedLength));
     }
     if (positionOk && lengthOk && qint64(position) + length - 1 >= Data_Area_Size)
         fail(col::Length, 381);
@@ -123,11 +85,14 @@ void checkWriteObject(int r, const QStringList &cells, FailureCollector &failure
 
 int CheckLengthData(const QString &bacnetObjectType)
 {
-    for (const FixedLength &f : writeFixedLengths) {
-        if (isType(bacnetObjectType, f.type))
-            return f.length;
-    }
-    return 0;
+    const ObjectType *type = objectTypeNamed(bacnetObjectType);
+    if (!type || !type->inWriteGrid)
+        return 0;
+    if (type->writeFixedLength > 0)
+        return type->writeFixedLength;
+    // The variable length (Octet String); Bit String Value came later with a
+    // range of its own and no Length on choice.
+    return type->number == Bit_String_Value ? 0 : -1;
 }
 
 std::optional<int> lengthOnChoice(const QString &bacnetObjectType)

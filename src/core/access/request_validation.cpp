@@ -1,5 +1,8 @@
 #include "core/access/table_walk.h"
 
+#include "core/access/area_span.h"
+#include "core/access/request_types.h"
+
 #include "core/shell/comparable_text.h"
 #include "core/shell/decimal.h"
 #include "core/shell/ipv4.h"
@@ -14,14 +17,11 @@ constexpr int Max_Value = 100000000;
 // The messages of one grid, by step.
 struct RequestMessages {
     int ip, port, slaveId, type, address, nPoint, pollTime, maxError, position, bit, span, endian, factor, emptyKey;
-    int bitPoints, registerPoints;  // NPoint limits
     int minPollTime;
 };
 
-constexpr RequestMessages readMessages{511, 512, 513, 514, 515, 516, 517, 518, 519, 520, 521, 1024, 1025, 2548,
-                                       2000, 125, 1};
-constexpr RequestMessages writeMessages{522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 1026, 1027, 2549,
-                                        1968, 123, 0};
+constexpr RequestMessages readMessages{511, 512, 513, 514, 515, 516, 517, 518, 519, 520, 521, 1024, 1025, 2548, 1};
+constexpr RequestMessages writeMessages{522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 1026, 1027, 2549, 0};
 
 void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMark, FailureCollector &failures)
 {
@@ -38,14 +38,14 @@ void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMar
         fail(col::Port, m.port);
     if (!inRange(cellInteger(cells, col::SlaveId), 0, 255))
         fail(col::SlaveId, m.slaveId);
-    const QString &type = cells[col::Type];
-    const bool typeOk = isListItem(gridSchema(grid).columns[col::Type].items, type);
+    const RequestType *type = requestTypeNamed(grid, cells[col::Type]);
+    const bool typeOk = type != nullptr;
     if (!typeOk)
         fail(col::Type, m.type);
-    const bool bitRequest = isBitRequest(grid, type);
+    const bool bitRequest = type && type->bits;
     if (!inRange(cellInteger(cells, col::Address), 0, 65535))
         fail(col::Address, m.address);
-    const int limit = bitRequest ? m.bitPoints : m.registerPoints;
+    const int limit = pointLimit(grid, type);
     const int points = cellInteger(cells, col::NPoint);
     const bool pointsOk = inRange(points, 1, limit);
     if (!pointsOk)
@@ -67,9 +67,7 @@ void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMar
     }
     // The span only means something once its parts are valid.
     if (typeOk && pointsOk && positionOk && bitOk) {
-        const qint64 lastByte = bitRequest ? qint64(position) + (startBit + points - 1) / 8
-                                           : qint64(position) + 2 * qint64(points) - 1;
-        if (lastByte >= Data_Area_Size)
+        if (requestSpan(bitRequest, position, startBit, points).lastByte() >= Data_Area_Size)
             fail(more.position, m.span);
     }
     if (!isYes(cells[more.floatConv]))

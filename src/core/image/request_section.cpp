@@ -1,5 +1,7 @@
 #include "core/image/request_section.h"
 
+#include "core/access/request_types.h"
+
 #include "core/image/image_layout.h"
 #include "core/image/little_endian.h"
 #include "core/shell/comparable_text.h"
@@ -11,45 +13,6 @@
 using namespace image;
 
 namespace {
-
-enum class RequestType { Coils, Inputs, HoldingRegisters, InputRegisters, Other };
-
-RequestType requestType(const QString &type)
-{
-    if (comparableEquals(type, QLatin1StringView("COIL STATUS")))
-        return RequestType::Coils;
-    if (comparableEquals(type, QLatin1StringView("INPUT STATUS")))
-        return RequestType::Inputs;
-    if (comparableEquals(type, QLatin1StringView("HOLDING REGISTER")))
-        return RequestType::HoldingRegisters;
-    if (comparableEquals(type, QLatin1StringView("INPUT REGISTER")))
-        return RequestType::InputRegisters;
-    return RequestType::Other;
-}
-
-quint8 readFunctionCode(RequestType type)
-{
-    switch (type) {
-    case RequestType::Coils: return 1;
-    case RequestType::Inputs: return 2;
-    case RequestType::HoldingRegisters: return 3;
-    case RequestType::InputRegisters: return 4;
-    case RequestType::Other: break;
-    }
-    return 0;
-}
-
-// Single or multiple write by the number of points; Force_F16 makes a
-// single write a multiple one.
-quint8 writeFunctionCode(RequestType type, int points, bool forceMultiple)
-{
-    const bool single = points == 1 && !forceMultiple;
-    if (type == RequestType::Coils)
-        return single ? 5 : 15;
-    if (type == RequestType::HoldingRegisters)
-        return single ? 6 : 16;
-    return 0;
-}
 
 ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
 {
@@ -66,7 +29,7 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
         row.fail(CatalogueMessage::filled(1525, QStringList{ip}));
     q.port = quint16(row.integerOr(col::Port, 502));
     q.slaveId = quint8(row.requiredInteger(col::SlaveId));
-    const RequestType type = requestType(row.text(col::Type));
+    const RequestType *type = requestTypeNamed(grid, row.text(col::Type));
     q.address = quint16(row.requiredInteger(col::Address));
     const int points = row.requiredInteger(col::NPoint);
     q.points = quint16(points);
@@ -90,9 +53,9 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
         q.options |= Option_Swap_Words;
 
     if (isWrite) {
-        q.functionCode = writeFunctionCode(type, points, isYes(row.text(more.forceF16)));
+        q.functionCode = type ? writeFunction(*type, points, isYes(row.text(more.forceF16))) : 0;
     } else {
-        q.functionCode = readFunctionCode(type);
+        q.functionCode = type ? type->readFunction : 0;
         q.dataByteCount = q.functionCode == 1 || q.functionCode == 2 ? quint8((qint64(points) + 7) / 8)
                                                                      : quint8(2 * (points & 0xFF));
     }

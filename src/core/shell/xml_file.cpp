@@ -157,8 +157,3 @@ QByteArray serializeXml(const pugi::xml_document &doc, qsizetype expectedSize)
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
 }
-
-Status saveXmlFile(const pugi::xml_document &doc, const QString &path)
-{
-    return writeFileAtomically(path, serializeXml(doc));
-}

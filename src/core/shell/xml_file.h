@@ -41,6 +41,3 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char *name, const 
 // Serialises without declaration and without indentation, in UTF-8.
 // expectedSize reserves room up front, sparing large files their regrowth.
 QByteArray serializeXml(const pugi::xml_document &doc, qsizetype expectedSize = 0);
-
-// Writes atomically through writeFileAtomically (core/shell/file_io.h).
-Status saveXmlFile(const pugi::xml_document &doc, const QString &path);

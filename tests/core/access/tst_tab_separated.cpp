@@ -1,4 +1,4 @@
-#include "gui/access/tab_separated.h"
+#include "core/access/tab_separated.h"
 
 #include <QTest>
 
@@ -21,6 +21,7 @@ private slots:
             << "\"x\ty\"\t\"two\nlines\"\t\"5\"\" pipe\"\n" << Rows{{"x\ty", "two\nlines", "5\" pipe"}};
         QTest::newRow("quote inside a bare cell") << "5\" pipe\n" << Rows{{"5\" pipe"}};
         QTest::newRow("empty line is an empty row") << "a\n\nb\n" << Rows{{"a"}, {""}, {"b"}};
+        QTest::newRow("unclosed quote runs to the end") << "a\t\"b\nc\n" << Rows{{"a", "b\nc\n"}};
     }
     void parse()
     {
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTabSeparated)
+QTEST_GUILESS_MAIN(TestTabSeparated)
 #include "tst_tab_separated.moc"

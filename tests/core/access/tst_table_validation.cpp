@@ -117,6 +117,7 @@ void TestTableValidation::requests_data()
     addCase("port 65536", R, {"Port=65536"}, "Port", 510, 512);
     addCase("port letters", W, {"Port=http"}, "Port", 510, 523);
     addCase("slave id 256", R, {"Slave_ID=256"}, "Slave_ID", 510, 513);
+    addCase("slave id 0", W, {"Slave_ID=0"});
     addCase("type empty", R, {"Type="}, "Type", 510, 514);
     addCase("type not listed", R, {"Type=Coils"}, "Type", 510, 514);
     addCase("type any case and blanks", R, {"Type= holding REGISTER "});
@@ -209,6 +210,7 @@ void TestTableValidation::objects_data()
     addCase("binary input at 1438 bit 7, length unused", R,
             {"Data_Type=Binary Input", "Position=1438", "Bit=7", "Length=x"});
     addCase("binary value without start bit", R, {"Data_Type=Binary Value", "Bit="}, "Bit", 373, 376);
+    addCase("binary input bit 8", R, {"Data_Type=Binary Input", "Bit=8"}, "Bit", 373, 376);
     addCase("analog input 1436 length 3", R, {"Position=1436", "Length=3"});
     addCase("analog input 1436 length 4", R, {"Position=1436", "Length=4"}, "Length", 373, 377);
     addCase("analog input length 5", R, {"Length=5"}, "Length", 373, 1028);
