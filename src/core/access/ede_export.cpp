@@ -130,6 +130,13 @@ std::optional<EdeObject> readObject(RowNumbers &row)
 
 } // namespace
 
+QString edeFileName(const QString &chosen)
+{
+    if (chosen.right(4).compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QStringLiteral(".csv");
+}
+
 std::optional<int> edeObjectTypeCode(int type)
 {
     if (type < 1 || type > Object_Type_Count)

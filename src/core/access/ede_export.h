@@ -36,6 +36,10 @@ struct EdeProject {
 // The BACnet object-type code of a type number; nullopt outside 1..20.
 std::optional<int> edeObjectTypeCode(int type);
 
+// The EDE file name from what the user chose: ".csv" is appended unless
+// the name already ends with it, in any case.
+QString edeFileName(const QString &chosen);
+
 // The objects of the object tables in order, the read grid first. Rows of an
 // unknown type are left out, as the device image leaves them out. Refuses an
 // Eng_Unit that is not an integer from 0 to 65535, naming the row.

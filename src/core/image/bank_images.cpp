@@ -17,21 +17,11 @@ using namespace image;
 
 std::vector<BankFile> bankFiles(const BankImages &images)
 {
+    const QStringList names = bankFileNames();
     return {
-        {QStringLiteral("bank1.bin"), images.bank1},
-        {QStringLiteral("bank1_K64.bin"), images.bank1K64},
-        {QStringLiteral("bank2_K64.bin"), images.bank2K64},
-        {QStringLiteral("bank1_ESP32.bin"), images.bank1Esp32},
-        {QStringLiteral("bank2_ESP32.bin"), images.bank2Esp32},
+        {names[0], images.bank1},      {names[1], images.bank1K64},   {names[2], images.bank2K64},
+        {names[3], images.bank1Esp32}, {names[4], images.bank2Esp32},
     };
-}
-
-QStringList bankFileNames()
-{
-    QStringList names;
-    for (const BankFile &f : bankFiles(BankImages{}))
-        names << f.name;
-    return names;
 }
 
 Result<BankImages> compileImages(const Parameters &parameters, const std::vector<BacnetObject> &objects,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/bank_set.h"
 #include "core/image/object_section.h"
 #include "core/image/parameter_images.h"
 #include "core/image/request_section.h"
@@ -24,14 +25,8 @@ struct BankImages {
     bool operator==(const BankImages &) const = default;
 };
 
-struct BankFile {
-    QString name;
-    QByteArray bytes;
-};
-
-// The files in the order they are written.
+// The files in the order they are written, named as bankFileNames() says.
 std::vector<BankFile> bankFiles(const BankImages &images);
-QStringList bankFileNames();
 
 // The build from values already read: pure, so it is what the tests and
 // the benchmark pin down. Refuses more objects or requests than fit.

@@ -51,6 +51,12 @@ QStringList setMembers()
 
 } // namespace
 
+QStringList bankFileNames()
+{
+    return {QStringLiteral("bank1.bin"), QStringLiteral("bank1_K64.bin"), QStringLiteral("bank2_K64.bin"),
+            QStringLiteral("bank1_ESP32.bin"), QStringLiteral("bank2_ESP32.bin")};
+}
+
 QString newBuildId()
 {
     const quint64 random = QRandomGenerator::system()->generate64();

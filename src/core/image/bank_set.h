@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/image/bank_images.h"
-
 #include "core/shell/result.h"
 
 #include <QByteArray>
@@ -22,6 +20,16 @@
 //   <file name> <size in bytes> <SHA-256, 64 lower-case hex digits>   (five lines)
 
 inline constexpr const char *bankManifestName = "banks.manifest";
+
+// A bank file of a build: its name in bin/ and its contents.
+struct BankFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// The five bank files' names, in the order a build writes them: bank1.bin
+// (the base family), then the K64 and the ESP32 families' two files each.
+QStringList bankFileNames();
 
 struct BankFileRecord {
     QString name;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 // What a click on one of the main window's buttons does. Every step after
 // New and Open needs an open configuration.
 enum class Step {
@@ -20,8 +18,6 @@ enum class Step {
     UpdateDevice,
 };
 
-Step routeStep(const QString &buttonName, bool configurationOpen);
-
-// The EDE file name from what the user chose: ".csv" is appended unless
-// the name already ends with it, in any case.
-QString edeFileName(const QString &chosen);
+// The step a click starts: a step that needs an open configuration becomes
+// ProjectNotValid while none is open.
+Step routeStep(Step clicked, bool configurationOpen);

@@ -173,13 +173,13 @@ QString TFTessivoreFirmWare::statusText() const
     return m_status->text();
 }
 
-QPushButton *TFTessivoreFirmWare::addButton(const char *name, int x, int y, int w, int h)
+QPushButton *TFTessivoreFirmWare::addButton(const char *name, Step step, int x, int y, int w, int h)
 {
     auto *b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);
     b->setCursor(Qt::PointingHandCursor);
-    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    connect(b, &QPushButton::clicked, this, [this, b, step] { Btn_Click(b, step); });
     m_buttons[b->objectName()] = b;
     return b;
 }
@@ -191,11 +191,11 @@ void TFTessivoreFirmWare::placeControls()
     m_desc = placeControl<QLabel>(this, QStringLiteral("L_SW_Desc"), QRect(16, 42, 480, 16));
     greyBold(m_desc);
 
-    QPushButton *info = addButton("Btn_Info", 516, 8, 50, 50);
+    QPushButton *info = addButton("Btn_Info", Step::About, 516, 8, 50, 50);
     info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    QPushButton *options = addButton("Btn_Opz", 574, 8, 50, 50);
+    QPushButton *options = addButton("Btn_Opz", Step::Options, 574, 8, 50, 50);
     options->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    QPushButton *close = addButton("Btn_Close", 632, 8, 50, 50);
+    QPushButton *close = addButton("Btn_Close", Step::Close, 632, 8, 50, 50);
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QPushButton *b : {info, options, close})
         b->setIconSize(QSize(32, 32));
@@ -228,20 +228,21 @@ void TFTessivoreFirmWare::placeControls()
     // Step buttons: flat, glyph and left-aligned caption, yellow when the mouse is over them.
     const struct {
         const char *name;
+        Step step;
         int x, y;
         QStyle::StandardPixmap glyph;
     } stepButtons[] = {
-        {"Btn_New", 80, 112, QStyle::SP_FileIcon},
-        {"Btn_Open", 258, 112, QStyle::SP_DirOpenIcon},
-        {"Btn_Prm_Gen", 80, 156, QStyle::SP_DriveNetIcon},
-        {"Btn_ModTCPM_SetAccess", 80, 200, QStyle::SP_FileDialogListView},
-        {"Btn_ModTCPM_BACnet_SetAccess", 258, 200, QStyle::SP_FileDialogListView},
-        {"Btn_BACnet_EDE_File", 80, 244, QStyle::SP_DialogSaveButton},
-        {"Btn_Data_Map", 258, 244, QStyle::SP_FileDialogContentsView},
-        {"Btn_CreateBin", 80, 288, QStyle::SP_ArrowUp},
+        {"Btn_New", Step::NewConfiguration, 80, 112, QStyle::SP_FileIcon},
+        {"Btn_Open", Step::OpenConfiguration, 258, 112, QStyle::SP_DirOpenIcon},
+        {"Btn_Prm_Gen", Step::SetCommunication, 80, 156, QStyle::SP_DriveNetIcon},
+        {"Btn_ModTCPM_SetAccess", Step::SetModbusAccess, 80, 200, QStyle::SP_FileDialogListView},
+        {"Btn_ModTCPM_BACnet_SetAccess", Step::SetBacnetAccess, 258, 200, QStyle::SP_FileDialogListView},
+        {"Btn_BACnet_EDE_File", Step::EdeFile, 80, 244, QStyle::SP_DialogSaveButton},
+        {"Btn_Data_Map", Step::DataMap, 258, 244, QStyle::SP_FileDialogContentsView},
+        {"Btn_CreateBin", Step::UpdateDevice, 80, 288, QStyle::SP_ArrowUp},
     };
     for (const auto &s : stepButtons) {
-        QPushButton *b = addButton(s.name, s.x, s.y, Step_Button_Width, Step_Button_Height);
+        QPushButton *b = addButton(s.name, s.step, s.x, s.y, Step_Button_Width, Step_Button_Height);
         b->setIcon(style()->standardIcon(s.glyph));
         b->setIconSize(QSize(20, 20));
         b->setStyleSheet(QStringLiteral(
@@ -356,9 +357,9 @@ void TFTessivoreFirmWare::showReleaseNotice(bool newerRelease)
     m_updateNotice->setVisible(newerRelease);
 }
 
-void TFTessivoreFirmWare::Btn_Click(QPushButton *button)
+void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
 {
-    switch (routeStep(button->objectName(), m_state.hasProject())) {
+    switch (routeStep(step, m_state.hasProject())) {
     case Step::NewConfiguration:
         Create_New_Project();
         break;

@@ -2,6 +2,7 @@
 
 #include "core/access/data_map.h"
 #include "core/shell/app_state.h"
+#include "core/shell/step_routing.h"
 #include "core/shell/text_catalogue.h"
 #include "gui/shell/qt_translations.h"
 
@@ -45,7 +46,8 @@ public:
 
     void Set_Lang();
     void Change_Language();
-    void Btn_Click(QPushButton *button);
+    // A click on a button of the window, which starts its step.
+    void Btn_Click(QPushButton *button, Step step);
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
@@ -70,7 +72,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPushButton *addButton(const char *name, int x, int y, int w, int h);
+    QPushButton *addButton(const char *name, Step step, int x, int y, int w, int h);
     void placeControls();
     void showConfigurationLabels();
     void showNoConfiguration();

@@ -120,6 +120,8 @@ private slots:
     void unwritableOutput();
     void deviceSlots_data();
     void deviceSlots();
+    void fileName_data();
+    void fileName();
 };
 
 void TestEdeExport::wholeFile_data()
@@ -467,6 +469,23 @@ void TestEdeExport::deviceSlots()
         QVERIFY(!file);
         QVERIFY2(file.error().englishText().contains(refusal), qPrintable(file.error().englishText()));
     }
+}
+
+void TestEdeExport::fileName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no extension") << "/p/plant" << "/p/plant.csv";
+    QTest::newRow("upper case kept") << "/p/plant.CSV" << "/p/plant.CSV";
+    QTest::newRow("other extension") << "/p/plant.txt" << "/p/plant.txt.csv";
+    QTest::newRow("bare extension") << ".csv" << ".csv";
+}
+
+void TestEdeExport::fileName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, name);
+    QCOMPARE(edeFileName(chosen), name);
 }
 
 QTEST_GUILESS_MAIN(TestEdeExport)
