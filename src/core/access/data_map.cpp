@@ -13,6 +13,11 @@
 
 namespace {
 
+constexpr int Two_Rows = 1577;  // "%1 rows %2 and %3"
+constexpr int Both_Fill = 1344;  // "%1 both fill %2"
+constexpr int Fed_By_Two_Requests = 1345;  // "%1 row %2 lies over %3; its value comes from two requests"
+constexpr int Float_Under_Short_Object = 1346;  // "%1 row %2 has Length %3 but lies over %4 row %5, which converts val…"
+
 constexpr int Area_Bits = Data_Area_Size * 8;
 
 struct BitRange {
@@ -120,7 +125,7 @@ CatalogueMessage title(GridId grid)
 // "%1 rows %2 and %3"
 CatalogueMessage rowsText(GridId grid, int a, int b)
 {
-    return CatalogueMessage::filled(1577, {title(grid), CatalogueMessage::number(std::min(a, b) + 1),
+    return CatalogueMessage::filled(Two_Rows, {title(grid), CatalogueMessage::number(std::min(a, b) + 1),
                                            CatalogueMessage::number(std::max(a, b) + 1)});
 }
 
@@ -272,8 +277,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          {TableRow{writerGrid, GridRow{std::min(c.rows[0], c.rows[1]) + 1}},
                           TableRow{writerGrid, GridRow{std::max(c.rows[0], c.rows[1]) + 1}}},
                          b,
-                         // "%1 both fill %2"
-                         CatalogueMessage::filled(1344, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
+                         CatalogueMessage::filled(Both_Fill, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
     }
 
     const Cover requestCover(map.requests);
@@ -285,8 +289,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
                               TableRow{requestGrid, GridRow{over[1] + 1}}},
                              o.bits.first,
-                             // "%1 row %2 lies over %3; its value comes from two requests"
-                             CatalogueMessage::filled(1345, {title(objectGrid), CatalogueMessage::number(o.row + 1),
+                             CatalogueMessage::filled(Fed_By_Two_Requests, {title(objectGrid), CatalogueMessage::number(o.row + 1),
                                                              rowsText(requestGrid, over[0], over[1])})});
         }
     }
@@ -305,8 +308,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
             findings.append({DataMapFinding::FloatLength,
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},
                              q.bits.first,
-                             // "%1 row %2 has Length %3 but lies over %4 row %5, which converts values to 4-byte floats"
-                             CatalogueMessage::filled(1346, {title(objectGrid), CatalogueMessage::number(objectRow + 1),
+                             CatalogueMessage::filled(Float_Under_Short_Object, {title(objectGrid), CatalogueMessage::number(objectRow + 1),
                                                              CatalogueMessage::literal(cells[object_column::Length]),
                                                              title(requestGrid), CatalogueMessage::number(q.row + 1)})});
         }

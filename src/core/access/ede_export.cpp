@@ -3,6 +3,7 @@
 #include "core/access/object_types.h"
 #include "core/communication/par_gen_record.h"
 #include "core/access/row_numbers.h"
+#include "core/shell/file_io.h"
 #include "core/shell/integer_parse.h"
 #include "core/shell/product.h"
 #include "core/shell/project_files.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -22,6 +22,13 @@ constexpr int Long_Name_Limit = 32;
 constexpr int Max_Eng_Unit = 65535;
 constexpr int Max_Device_Instance = 4194303;
 constexpr int Set_Communication_Entry = 20;  // the step's caption
+constexpr int Max_Device_Name = 32;          // what the device's parameter block keeps
+constexpr int Reduced_Columns = 7;
+constexpr int Full_Columns = 16;
+constexpr int State_Text_Columns = 3;
+constexpr int Device_Object_Type = 8;
+// The one reference of the state-texts file: the two texts of a binary object.
+constexpr const char *Binary_State_Texts = "1";
 
 // The device instance, the name length and the mode as the device gets them
 // from ParGen.xml (the image builder's reading): BACnet_Type read as an
@@ -32,6 +39,7 @@ constexpr int Set_Communication_Entry = 20;  // the step's caption
 struct ExportSettings {
     QString deviceInstance;
     bool longObjectNames = false;
+    QString deviceName = QStringLiteral("devicename1");
 };
 
 Result<ExportSettings> readExportSettings(const QString &path)
@@ -57,6 +65,9 @@ Result<ExportSettings> readExportSettings(const QString &path)
                    CatalogueMessage::entry(Set_Communication_Entry)})};
     }
     const bool mstp = type == 1;
+    // Only a missing name takes the device's default; the device keeps 32 characters.
+    if (const std::optional<QString> &name = record.text(mstp ? ParGenElement::SerDeviceName : ParGenElement::BacnetDeviceName))
+        settings.deviceName = name->left(Max_Device_Name);
     const ParGenElement element = mstp ? ParGenElement::SerDeviceInstance : ParGenElement::BacnetDeviceInstance;
     const std::optional<QString> &instance = record.text(element);
     if (!instance) {
@@ -91,9 +102,11 @@ QString field(const QString &text)
     return u'"' + quoted + u'"';
 }
 
-// Fields each closed by ';', then the line end.
-void appendLine(QString &text, std::initializer_list<QString> fields)
+// A line of exactly `columns` fields, empty ones after those given.
+void appendPadded(QString &text, QStringList fields, int columns)
 {
+    while (fields.size() < columns)
+        fields.append(QString());
     for (const QString &f : fields) {
         text += field(f);
         text += u';';
@@ -101,13 +114,28 @@ void appendLine(QString &text, std::initializer_list<QString> fields)
     text += QStringLiteral("\r\n");
 }
 
-// A header line: a key, its value, and empty fields up to the seven columns.
-void appendHeader(QString &text, const QString &key, const QString &value)
+// The five header lines, each padded to the file's columns.
+void appendHeaders(QString &text, const EdeProject &project, const QDateTime &exportTime, const QString &webLabel,
+                   int columns)
 {
-    appendLine(text, {key, value, {}, {}, {}, {}, {}});
+    appendPadded(text, {QStringLiteral("PROJECT_NAME"),
+                        QStringLiteral(" %1-%2-%3").arg(webLabel, product::hardwareCode(), project.configurationName)},
+                 columns);
+    appendPadded(text, {QStringLiteral("VERSION_OF_REFERENCEFILE"), QStringLiteral("1.0")}, columns);
+    appendPadded(text, {QStringLiteral("TIMESTAMP_OF_LAST_CHANGE"), exportTime.toString(u"hh:mm:ss dd/MM/yyyy")},
+                 columns);
+    appendPadded(text, {QStringLiteral("AUTHOR_OF_LAST_CHANGE"), webLabel}, columns);
+    appendPadded(text, {QStringLiteral("VERSION_OF_LAYOUT"), QStringLiteral("2")}, columns);
 }
 
-std::optional<EdeObject> readObject(RowNumbers &row)
+// Where the device keeps the object's value: "Position.Bit" for a binary
+// object (one bit of a byte), the Position alone for the others.
+QString vendorAddress(const EdeObject &o)
+{
+    return isBinaryObjectType(o.type) ? o.position + u'.' + o.startBit.trimmed() : o.position;
+}
+
+std::optional<EdeObject> readObject(RowNumbers &row, int gridIndex)
 {
     namespace col = object_column;
     const std::optional<int> type = objectTypeNumber(row.text(col::DataType));
@@ -125,10 +153,22 @@ std::optional<EdeObject> readObject(RowNumbers &row)
     else if (*unit < 0 || *unit > Max_Eng_Unit)  // "%1 must be between 0 and %2 ("%3")"
         row.fail(CatalogueMessage::filled(1560, QStringList{QStringLiteral("Eng_Unit"), QString::number(Max_Eng_Unit), o.engUnit}));
     o.mnemonic = row.text(col::Mnemonic);
+    o.writable = gridIndex == 1;
+    o.position = row.text(col::Position);
+    o.startBit = row.text(col::StartBit);
     return o;
 }
 
 } // namespace
+
+std::optional<EdeLayout> edeLayoutNamed(QStringView name)
+{
+    if (name == u"reduced")
+        return EdeLayout::Reduced;
+    if (name == u"full")
+        return EdeLayout::Full;
+    return std::nullopt;
+}
 
 QString edeFileName(const QString &chosen)
 {
@@ -147,8 +187,8 @@ std::optional<int> edeObjectTypeCode(int type)
 Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
 {
     std::vector<EdeObject> objects;
-    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int, GridRow) {
-        if (std::optional<EdeObject> object = readObject(row))
+    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
+        if (std::optional<EdeObject> object = readObject(row, gridIndex))
             objects.push_back(std::move(*object));
     });
     if (failed)
@@ -169,6 +209,7 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
     project.configurationName = configurationName;
     project.deviceInstance = settings->deviceInstance;
     project.longObjectNames = settings->longObjectNames;
+    project.deviceName = settings->deviceName;
 
     const TableLoad objectFile =
         loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)), project.longObjectNames);
@@ -186,17 +227,29 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
     return project;
 }
 
-QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, const QString &webLabel)
+QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, const QString &webLabel,
+                        EdeLayout layout)
 {
+    const bool full = layout == EdeLayout::Full;
     QString text;
-    appendHeader(text, QStringLiteral("PROJECT_NAME"),
-                 QStringLiteral(" %1-%2-%3").arg(webLabel, product::hardwareCode(), project.configurationName));
-    appendHeader(text, QStringLiteral("VERSION_OF_REFERENCEFILE"), QStringLiteral("1.0"));
-    appendHeader(text, QStringLiteral("TIMESTAMP_OF_LAST_CHANGE"), exportTime.toString(u"hh:mm:ss dd/MM/yyyy"));
-    appendHeader(text, QStringLiteral("AUTHOR_OF_LAST_CHANGE"), webLabel);
-    appendHeader(text, QStringLiteral("VERSION_OF_LAYOUT"), QStringLiteral("2"));
-    text += QStringLiteral("# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
-                           "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n");
+    appendHeaders(text, project, exportTime, webLabel, full ? Full_Columns : Reduced_Columns);
+    if (full) {
+        text += QStringLiteral(
+            "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;optional;optional;"
+            "optional;optional;optional;optional;optional;\r\n"
+            "# keyname;device obj.-instance;object-name;object-type;object-instance;description;present-value-default;"
+            "min-present-value;max-present-value;settable;supports COV;hi-limit;low-limit;state-text-reference;"
+            "unit-code;vendor-specific-address;\r\n");
+        // Workstations learn the device itself from its own line.
+        appendPadded(text, {project.deviceInstance + QStringLiteral("_Device"), project.deviceInstance,
+                            project.deviceName, QString::number(Device_Object_Type), project.deviceInstance,
+                            product::description()},
+                     Full_Columns);
+    } else {
+        text += QStringLiteral(
+            "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
+            "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n");
+    }
 
     const int nameLimit = project.longObjectNames ? Long_Name_Limit : Short_Name_Limit;
     // Instances count per type over the read table, then the write table:
@@ -208,21 +261,61 @@ QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime, 
             continue;
         const QString instance = QString::number(nextInstance[std::size_t(o.type - 1)]++);
         const QString name = o.mnemonic.left(nameLimit);
-        appendLine(text, {project.deviceInstance + u'_' + o.mnemonic + u'_' + instance, project.deviceInstance, name,
-                          QString::number(*code), instance, name, o.engUnit});
+        const QString keyname = project.deviceInstance + u'_' + o.mnemonic + u'_' + instance;
+        if (!full) {
+            appendPadded(text, {keyname, project.deviceInstance, name, QString::number(*code), instance, name, o.engUnit},
+                         Reduced_Columns);
+            continue;
+        }
+        // Present value, its range, COV support and limits are not known here: left empty.
+        appendPadded(text,
+                     {keyname, project.deviceInstance, name, QString::number(*code), instance, name, {}, {}, {},
+                      o.writable ? QStringLiteral("Y") : QStringLiteral("N"), {}, {}, {},
+                      isBinaryObjectType(o.type) ? QString::fromLatin1(Binary_State_Texts) : QString(), o.engUnit,
+                      vendorAddress(o)},
+                     Full_Columns);
     }
     return encodeWindows1252(text);
 }
 
+QByteArray edeStateTextsBytes(const EdeProject &project, const QDateTime &exportTime, const QString &webLabel)
+{
+    QString text;
+    appendHeaders(text, project, exportTime, webLabel, State_Text_Columns);
+    text += QStringLiteral("#StateTextsReference;Text 1 or Inactive-Text;Text 2 or Active-Text;\r\n");
+    appendPadded(text, {QString::fromLatin1(Binary_State_Texts), QStringLiteral("Inactive"), QStringLiteral("Active")},
+                 State_Text_Columns);
+    return encodeWindows1252(text);
+}
+
+QString edeStateTextsFileName(const QString &edeFile)
+{
+    const QFileInfo info(edeFile);
+    QString base = info.fileName();
+    if (base.right(4).compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0)
+        base.chop(4);
+    return info.dir().filePath(base + QStringLiteral("_StateTexts.csv"));
+}
+
 Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                    const QDateTime &exportTime, int *objectsWritten)
+                    const QDateTime &exportTime, int *objectsWritten, EdeLayout layout)
 {
     if (const Status refused = project_files::refuseAsOutput(projectDir, outputPath))
         return refused;
+    const QString stateTexts = edeStateTextsFileName(outputPath);
+    if (layout == EdeLayout::Full) {
+        if (const Status refused = project_files::refuseAsOutput(projectDir, stateTexts))
+            return refused;
+    }
     const Result<EdeProject> project = readEdeProject(projectDir, configurationName);
     if (!project)
         return project.error();
-    if (Status failed = writeFileAtomically(outputPath, edeFileBytes(*project, exportTime)))
+    // The references first: an EDE file never names a state text that is not there.
+    if (layout == EdeLayout::Full) {
+        if (Status failed = writeFileAtomically(stateTexts, edeStateTextsBytes(*project, exportTime)))
+            return failed;
+    }
+    if (Status failed = writeFileAtomically(outputPath, edeFileBytes(*project, exportTime, product::webLabel(), layout)))
         return failed;
     if (objectsWritten) {
         // Rows whose type has no code are left out of the file.

@@ -7,13 +7,23 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
 
-// The BACnet EDE file: the semicolon-separated object list (header layout 2,
-// seven columns) that BACnet workstations import to learn the device's
-// objects without scanning it.
+// The BACnet EDE file: the semicolon-separated object list (header layout 2)
+// that BACnet workstations import to learn the device's objects without
+// scanning it.
+
+// The columns of the file. Reduced: the seven columns the device maker's own
+// tools read (unit-code seventh). Full: the sixteen columns of the published
+// layout, which workstations read by column number, the device object as a
+// row of its own, and a state-texts file beside it for the binary objects.
+enum class EdeLayout { Reduced, Full };
+
+// "reduced" or "full"; nullopt for any other name.
+std::optional<EdeLayout> edeLayoutNamed(QStringView name);
 
 // One object the device gets: a row of the BACnet object table whose
 // Data_Type is a known type.
@@ -21,6 +31,9 @@ struct EdeObject {
     int type = 0;      // 1..20, the type number of access/object_types.h
     QString engUnit;   // as typed; an integer
     QString mnemonic;  // whole; the name columns cut it
+    bool writable = false;  // a BACnet_in_Write row: the workstation may write it
+    QString position;       // as typed; with the Start Bit, where the device keeps the value
+    QString startBit;
 
     bool operator==(const EdeObject &) const = default;
 };
@@ -30,6 +43,7 @@ struct EdeProject {
     QString configurationName;
     QString deviceInstance = QStringLiteral("0");  // as typed in ParGen.xml, else the device's default
     bool longObjectNames = false;                  // names of 32 characters instead of 16
+    QString deviceName = QStringLiteral("devicename1");  // the device object's name, as the device gets it
     std::vector<EdeObject> objects;                // BACnet_in_Read rows, then BACnet_in_Write rows
 };
 
@@ -57,13 +71,25 @@ Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables);
 Result<EdeProject> readEdeProject(const QString &projectDir, const QString &configurationName);
 
 // The file's bytes: seven header lines and one line per object, each line
-// ended by CR LF, in Windows-1252.
+// ended by CR LF, in Windows-1252. The full layout adds the device's line
+// before the objects.
 QByteArray edeFileBytes(const EdeProject &project, const QDateTime &exportTime,
-                        const QString &webLabel = product::webLabel());
+                        const QString &webLabel = product::webLabel(), EdeLayout layout = EdeLayout::Reduced);
+
+// The state-texts file of the full layout: the same five header lines, the
+// column titles, and the one reference its binary objects name (1: the
+// inactive and the active text).
+QByteArray edeStateTextsBytes(const EdeProject &project, const QDateTime &exportTime,
+                              const QString &webLabel = product::webLabel());
+
+// Where the state-texts file goes: "NAME_StateTexts.csv" beside "NAME.csv".
+QString edeStateTextsFileName(const QString &edeFile);
 
 // The "BACnet EDE File" step: reads the configuration folder and writes the
 // EDE file atomically, replacing any file of that name. Writes nothing when
 // the project cannot be read, and never over the project's own files.
 // objectsWritten, when given, receives the number of objects the file lists.
+// The full layout writes the state-texts file first, then the EDE file.
 Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
-                    const QDateTime &exportTime = QDateTime::currentDateTime(), int *objectsWritten = nullptr);
+                    const QDateTime &exportTime = QDateTime::currentDateTime(), int *objectsWritten = nullptr,
+                    EdeLayout layout = EdeLayout::Reduced);

@@ -9,6 +9,11 @@
 
 namespace {
 
+constexpr int Name_Too_Long = 1568;  // "[%1] row %2: the name "%3" is longer than %4 characters; the device…"
+constexpr int Name_Beyond_Latin1 = 1569;  // "[%1] row %2: the name "%3" has characters beyond Latin-1; the devic…"
+constexpr int Grid_Row = 1570;  // "%1 row %2"
+constexpr int Name_Repeats = 1571;  // "the object name "%1" repeats: %2"
+
 constexpr int Error_Row = 373;  // "Error row "
 constexpr int Too_Many_Objects = 1154;
 
@@ -145,7 +150,7 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
             if (name.size() > nameLimit) {
                 // "[%1] row %2: the name "%3" is longer than %4 characters; the device keeps "%5""
                 warnings.append({NameWarning::TooLong, schema.id, place.row,
-                                 CatalogueMessage::filled(1568, {CatalogueMessage::entry(schema.titleEntry),
+                                 CatalogueMessage::filled(Name_Too_Long, {CatalogueMessage::entry(schema.titleEntry),
                                                                  CatalogueMessage::number(place.row.value),
                                                                  CatalogueMessage::literal(name),
                                                                  CatalogueMessage::number(nameLimit),
@@ -158,7 +163,7 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                     shown.append(QChar(c.unicode() & 0xFF));
                 // "[%1] row %2: the name "%3" has characters beyond Latin-1; the device shows "%4""
                 warnings.append({NameWarning::BeyondLatin1, schema.id, place.row,
-                                 CatalogueMessage::filled(1569, {CatalogueMessage::entry(schema.titleEntry),
+                                 CatalogueMessage::filled(Name_Beyond_Latin1, {CatalogueMessage::entry(schema.titleEntry),
                                                                  CatalogueMessage::number(place.row.value),
                                                                  CatalogueMessage::literal(kept), CatalogueMessage::literal(shown)}),
                                  {place}});
@@ -178,13 +183,12 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
         for (const TableRow &p : places) {
             if (!where.pieces.isEmpty())
                 where.append(QStringLiteral(", "));
-            // "%1 row %2"
-            where.append(CatalogueMessage::filled(1570, {CatalogueMessage::entry(gridSchema(p.grid).titleEntry),
+            where.append(CatalogueMessage::filled(Grid_Row, {CatalogueMessage::entry(gridSchema(p.grid).titleEntry),
                                                          CatalogueMessage::number(p.row.value)}));
         }
         // "the object name "%1" repeats: %2"
         warnings.append({NameWarning::Repeated, places.front().grid, places.front().row,
-                         CatalogueMessage::filled(1571, {CatalogueMessage::literal(name), where}), places});
+                         CatalogueMessage::filled(Name_Repeats, {CatalogueMessage::literal(name), where}), places});
     }
     return warnings;
 }

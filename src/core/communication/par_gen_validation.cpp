@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr int Bacnet_Port_Range = 218;  // "Error BACnet!! PORT must be between 0 and 65535, and different from…"
+constexpr int Modbus_Port_Range = 244;  // "Error Modbus TCP Master!! Port must be between 0 and 65535, and dif…"
+
 int numberOf(const QString &text)
 {
     return parseIntegerOr(text, -1);
@@ -67,7 +70,7 @@ QList<CatalogueMessage> runChecks(const ParGen &p, bool stopAtFirst)
     if (!isMstpMode(p)) {
         checkBacnetOctets(c, p);
         const int port = numberOf(p.port);
-        if (c.check(port >= 0 && port <= 65535 && port != 10000 && port != 10001, CatalogueMessage::entry(218)))
+        if (c.check(port >= 0 && port <= 65535 && port != 10000 && port != 10001, CatalogueMessage::entry(Bacnet_Port_Range)))
             referencePort = port;
         c.range(p.deviceInstance, 0, 4194303, 220);
     } else {
@@ -86,7 +89,7 @@ QList<CatalogueMessage> runChecks(const ParGen &p, bool stopAtFirst)
         c.octets(p.modbusGateway, 2308);
     const int modbusPort = numberOf(p.modbusPort);
     c.check(modbusPort >= 0 && modbusPort <= 65535 && modbusPort != 10000 && modbusPort != referencePort,
-            CatalogueMessage::entry(244).append(QString::number(referencePort)));
+            CatalogueMessage::entry(Modbus_Port_Range).append(QString::number(referencePort)));
     c.range(p.modbusTimeout, 0, 100000, 245);
     c.range(p.modbusCyclic, 0, 10000, 246);
     return c.failures;

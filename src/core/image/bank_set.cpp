@@ -14,6 +14,20 @@
 
 namespace {
 
+constexpr int Line_Problem = 1541;  // "line %1: %2"
+constexpr int No_Final_Line_Break = 1542;  // "it does not end with a line break"
+constexpr int No_Bank_Files = 1548;  // "There are no bank files in %1. Build the configuration first."
+constexpr int No_Build_Record = 1549;  // "The bank files in %1 are not known to come from one complete build:…"
+constexpr int Record_Damaged = 1550;  // "%1 is damaged (%2)."
+constexpr int Bank_File_Missing = 1552;  // "%1 of build %2 is missing."
+constexpr int Bank_File_Of_Other_Build = 1553;  // "%1 is not the file of build %2: the bank files in %3 come from diff…"
+constexpr int Not_A_Record = 1543;  // "not a bank set record"
+constexpr int Build_Not_Named = 1544;  // "the build is not named"
+constexpr int Not_A_File_Line = 1545;  // "not \"file size SHA-256\""
+constexpr int Size_Not_A_Number = 1546;  // "the size is not a number of bytes"
+constexpr int Not_A_Sha256 = 1547;  // "the SHA-256 is not 64 hex digits"
+constexpr int Leftover_Not_Removed = 1554;  // "Cannot remove %1, left by an interrupted build: %2."
+
 constexpr char Header[] = "Tessiva QX301 bank set 1";
 // Far above any bank file; a larger file cannot be one.
 constexpr qint64 Max_Bank_File_Size = qint64(4) * 1024 * 1024;
@@ -40,8 +54,7 @@ bool isSha256Hex(QByteArrayView text)
 
 Error damagedManifest(int line, int what)
 {
-    // "line %1: %2"
-    return Error{CatalogueMessage::filled(1541, {CatalogueMessage::number(line), CatalogueMessage::entry(what)})};
+    return Error{CatalogueMessage::filled(Line_Problem, {CatalogueMessage::number(line), CatalogueMessage::entry(what)})};
 }
 
 QStringList setMembers()
@@ -85,24 +98,24 @@ QByteArray serializeBankManifest(const BankManifest &manifest)
 Result<BankManifest> parseBankManifest(const QByteArray &bytes)
 {
     if (!bytes.endsWith('\n'))
-        return Error{CatalogueMessage::entry(1542)};  // "it does not end with a line break"
+        return Error{CatalogueMessage::entry(No_Final_Line_Break)};
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     if (lines.front() != Header)
-        return damagedManifest(1, 1543);
+        return damagedManifest(1, Not_A_Record);
     if (lines.size() < 2 || !lines[1].startsWith("build ") || lines[1].size() == 6)
-        return damagedManifest(2, 1544);
+        return damagedManifest(2, Build_Not_Named);
 
     BankManifest manifest{QString::fromUtf8(lines[1].mid(6)), {}};
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 3)
-            return damagedManifest(lineNumber, 1545);
+            return damagedManifest(lineNumber, Not_A_File_Line);
         const std::optional<int> size = parseInteger(QString::fromLatin1(fields[1]));
         if (!size || *size < 0)
-            return damagedManifest(lineNumber, 1546);
+            return damagedManifest(lineNumber, Size_Not_A_Number);
         if (!isSha256Hex(fields[2]))
-            return damagedManifest(lineNumber, 1547);
+            return damagedManifest(lineNumber, Not_A_Sha256);
         manifest.files.push_back({QString::fromUtf8(fields[0]), *size, fields[2]});
     }
     return manifest;
@@ -116,19 +129,16 @@ Status verifyBankSet(const QString &binDir)
         const QStringList banks = bankFileNames();
         const auto built = [&dir](const QString &name) { return QFileInfo::exists(dir.filePath(name)); };
         if (std::none_of(banks.begin(), banks.end(), built)) {
-            // "There are no bank files in %1. Build the configuration first."
-            return Error{CatalogueMessage::filled(1548, QStringList{shown(binDir)})};
+            return Error{CatalogueMessage::filled(No_Bank_Files, QStringList{shown(binDir)})};
         }
-        // "The bank files in %1 are not known to come from one complete build: %2 is missing (…)."
-        return buildAgain(CatalogueMessage::filled(1549, QStringList{shown(binDir), QString::fromLatin1(bankManifestName)}));
+        return buildAgain(CatalogueMessage::filled(No_Build_Record, QStringList{shown(binDir), QString::fromLatin1(bankManifestName)}));
     }
     const Result<QByteArray> manifestBytes = readRegularFile(manifestPath, Max_Manifest_Size);
     if (!manifestBytes)
         return buildAgain(manifestBytes.error().message);
     const Result<BankManifest> manifest = parseBankManifest(*manifestBytes);
     if (!manifest)
-        // "%1 is damaged (%2)."
-        return buildAgain(CatalogueMessage::filled(1550, {CatalogueMessage::literal(shown(manifestPath)), manifest.error().message}));
+        return buildAgain(CatalogueMessage::filled(Record_Damaged, {CatalogueMessage::literal(shown(manifestPath)), manifest.error().message}));
 
     const QStringList expected = bankFileNames();
     QStringList listed;
@@ -143,15 +153,13 @@ Status verifyBankSet(const QString &binDir)
     for (const BankFileRecord &file : manifest->files) {
         const QString path = dir.filePath(file.name);
         if (!QFileInfo::exists(path)) {
-            // "%1 of build %2 is missing."
-            return buildAgain(CatalogueMessage::filled(1552, QStringList{shown(path), manifest->buildId}));
+            return buildAgain(CatalogueMessage::filled(Bank_File_Missing, QStringList{shown(path), manifest->buildId}));
         }
         const Result<QByteArray> bytes = readRegularFile(path, Max_Bank_File_Size);
         if (!bytes)
             return buildAgain(bytes.error().message);
         if (bytes->size() != file.size || sha256Hex(*bytes) != file.sha256Hex) {
-            // "%1 is not the file of build %2: the bank files in %3 come from different builds or were changed since."
-            return buildAgain(CatalogueMessage::filled(1553, QStringList{shown(path), manifest->buildId, shown(binDir)}));
+            return buildAgain(CatalogueMessage::filled(Bank_File_Of_Other_Build, QStringList{shown(path), manifest->buildId, shown(binDir)}));
         }
     }
     return std::nullopt;
@@ -170,8 +178,7 @@ Status removeLeftoverTemporaries(const QString &binDir)
             continue;
         QFile leftover(dir.filePath(name));
         if (!leftover.remove()) {
-            // "Cannot remove %1, left by an interrupted build: %2."
-            return Error{CatalogueMessage::filled(1554, QStringList{shown(leftover.fileName()), leftover.errorString()})};
+            return Error{CatalogueMessage::filled(Leftover_Not_Removed, QStringList{shown(leftover.fileName()), leftover.errorString()})};
         }
     }
     return std::nullopt;

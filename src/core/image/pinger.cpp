@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr int Not_An_Ipv4_Address = 1556;  // "%1 is not an IPv4 address."
+constexpr int Cannot_Ping = 1558;  // "Cannot ping %1: %2."
+constexpr int Ping_Not_Supported = 1559;  // "Pinging the device is not supported on this system."
+
 constexpr int Icmp_Header_Size = 8;
 constexpr quint8 Echo_Reply = 0;
 constexpr quint8 Echo_Request = 8;
@@ -120,7 +124,7 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
     cancel();
     const std::optional<Ipv4Octets> octets = Valid_IP(address);
     if (!octets) {
-        finishLater(PingReply::failed(CatalogueMessage::filled(1556, QStringList{address})));  // "%1 is not an IPv4 address."
+        finishLater(PingReply::failed(CatalogueMessage::filled(Not_An_Ipv4_Address, QStringList{address})));
         return;
     }
 
@@ -151,7 +155,7 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
         < 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         closeSocket();
-        finishLater(PingReply::failed(CatalogueMessage::filled(1558, QStringList{octets->dotted(), reason})));  // "Cannot ping %1: %2."
+        finishLater(PingReply::failed(CatalogueMessage::filled(Cannot_Ping, QStringList{octets->dotted(), reason})));
         return;
     }
     m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
@@ -191,7 +195,7 @@ void IcmpPinger::readReplies()
 void IcmpPinger::start(const QString &, std::chrono::milliseconds)
 {
     cancel();
-    finishLater(PingReply::failed(CatalogueMessage::entry(1559)));  // "Pinging the device is not supported on this system."
+    finishLater(PingReply::failed(CatalogueMessage::entry(Ping_Not_Supported)));
 }
 
 void IcmpPinger::readReplies() {}

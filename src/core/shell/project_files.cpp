@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr int Own_File_As_Output = 1518;  // "%1 is the project's own %2; choose another output file"
+constexpr int No_Configuration_Folder = 1526;  // "The configuration folder %1 does not exist."
+
 // The path with links, "." and ".." resolved. A file that does not exist yet
 // takes the resolved path of its nearest folder that does, then the rest of
 // its name; a dangling link is followed by hand (a loop of links only so
@@ -32,7 +35,7 @@ Error ownFile(const QString &output, const QString &name)
 {
     // "%1 is the project's own %2; choose another output file"
     return Error{
-        CatalogueMessage::filled(1518, QStringList{QDir::toNativeSeparators(output), QDir::toNativeSeparators(name)})};
+        CatalogueMessage::filled(Own_File_As_Output, QStringList{QDir::toNativeSeparators(output), QDir::toNativeSeparators(name)})};
 }
 
 } // namespace
@@ -60,8 +63,7 @@ Status refuseMissingFolder(const QString &projectDir)
 {
     if (QFileInfo(projectDir).isDir())
         return std::nullopt;
-    // "The configuration folder %1 does not exist."
-    return Error{CatalogueMessage::filled(1526, QStringList{QDir::toNativeSeparators(projectDir)})};
+    return Error{CatalogueMessage::filled(No_Configuration_Folder, QStringList{QDir::toNativeSeparators(projectDir)})};
 }
 
 } // namespace project_files

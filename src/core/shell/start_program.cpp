@@ -8,6 +8,12 @@
 
 #include <memory>
 
+namespace {
+
+constexpr int Cannot_Start = 1519;  // "Cannot start %1: %2."
+
+} // namespace
+
 Result<ProgramRun> Start_Program(const QString &program, const QStringList &arguments,
                                  std::chrono::milliseconds limit)
 {
@@ -28,8 +34,7 @@ Result<ProgramRun> Start_Program(const QString &program, const QStringList &argu
 
     process->start();
     if (!process->waitForStarted(-1)) {
-        // "Cannot start %1: %2."
-        return Error{CatalogueMessage::filled(1519, QStringList{QDir::toNativeSeparators(program), process->errorString()})};
+        return Error{CatalogueMessage::filled(Cannot_Start, QStringList{QDir::toNativeSeparators(program), process->errorString()})};
     }
     const qint64 pid = process->processId();
     limitTimer.start(limit);

@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr int Not_Well_Formed = 1516;  // "%1 is not a well-formed XML file: %2 at line %3, column %4."
+constexpr int Not_Utf8 = 1517;  // "%1 holds bytes that are not UTF-8 text at line %2, column %3; corre…"
+
 // Line and column of a byte offset, for parse messages.
 std::pair<int, int> lineAndColumn(const QByteArray &bytes, qsizetype offset)
 {
@@ -93,8 +96,7 @@ Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameFor
         pugi::encoding_auto);
     if (!parsed) {
         const auto [line, column] = lineAndColumn(bytes, qsizetype(parsed.offset));
-        // "%1 is not a well-formed XML file: %2 at line %3, column %4."
-        return Error{CatalogueMessage::filled(1516, QStringList{QDir::toNativeSeparators(nameForMessages),
+        return Error{CatalogueMessage::filled(Not_Well_Formed, QStringList{QDir::toNativeSeparators(nameForMessages),
                                                                 QString::fromUtf8(parsed.description()),
                                                                 QString::number(line), QString::number(column)})};
     }
@@ -102,8 +104,7 @@ Result<XmlDocument> loadXmlBytes(const QByteArray &bytes, const QString &nameFor
     if (parsed.encoding == pugi::encoding_utf8) {
         if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0) {
             const auto [line, column] = lineAndColumn(bytes, bad);
-            // "%1 holds bytes that are not UTF-8 text at line %2, column %3; …"
-            return Error{CatalogueMessage::filled(1517, QStringList{QDir::toNativeSeparators(nameForMessages),
+            return Error{CatalogueMessage::filled(Not_Utf8, QStringList{QDir::toNativeSeparators(nameForMessages),
                                                                     QString::number(line), QString::number(column)})};
         }
     }

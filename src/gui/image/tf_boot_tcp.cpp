@@ -21,6 +21,11 @@
 
 namespace {
 
+constexpr int Updater_Missing = 2569;  // "The updater Ethernet_Update is missing from the program folder "
+constexpr int Updater_Missing_Then = 2570;  // ". Put it there and run the update again; the update job is written to "
+constexpr int Firmware_Missing = 2571;  // "The MASTER folder lacks these firmware files the update job names: "
+constexpr int Job_Written_Without_Updater = 1561;  // "The update job was written to %1; run the update again once the upd…"
+
 // The fixed layout, in pixels of the client area.
 constexpr int Client_Width = 350;
 constexpr int Client_Height = 233;
@@ -307,11 +312,11 @@ void TFBootTCP::Btn_UpdateClick()
     // which program is missing, nor where it belongs.
     const QString updater = updaterPath(m_state.dirProgram);
     if (!QFileInfo(updater).isFile()) {
-        CatalogueMessage message = CatalogueMessage::entry(2569);
-        message.append(QDir::toNativeSeparators(m_state.dirProgram)).appendEntry(2570);
+        CatalogueMessage message = CatalogueMessage::entry(Updater_Missing);
+        message.append(QDir::toNativeSeparators(m_state.dirProgram)).appendEntry(Updater_Missing_Then);
         message.append(QDir::toNativeSeparators(jobPath) + u'.');
         if (const QStringList missing = missingFirmwareFiles(job); !missing.isEmpty())
-            message.append(QStringLiteral("\n")).appendEntry(2571).append(missing.join(QStringLiteral(", ")));
+            message.append(QStringLiteral("\n")).appendEntry(Firmware_Missing).append(missing.join(QStringLiteral(", ")));
         m_dialogs.error(this, message.text(m_catalogue));
         return;
     }
@@ -324,7 +329,7 @@ void TFBootTCP::Btn_UpdateClick()
     if (!run) {
         // "The update job was written to %1; run the update again once the updater … is in the program folder."
         CatalogueMessage message = run.error().message;
-        message.append(QStringLiteral("\n")).append(CatalogueMessage::filled(1561, QStringList{QDir::toNativeSeparators(jobPath)}));
+        message.append(QStringLiteral("\n")).append(CatalogueMessage::filled(Job_Written_Without_Updater, QStringList{QDir::toNativeSeparators(jobPath)}));
         m_dialogs.error(this, message.text(m_catalogue));
     }
 }

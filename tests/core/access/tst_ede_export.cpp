@@ -2,6 +2,7 @@
 
 #include "core/access/ede_export.h"
 #include "core/shell/product.h"
+#include "core/shell/windows_1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,96 @@ QByteArray lineOf(const QString &mnemonic)
 
 const QByteArray fortyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
 
+QByteArray placedRow(const QByteArray &type, const QByteArray &name, const QByteArray &position, const QByteArray &bit,
+                     const QByteArray &unit = "95")
+{
+    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit + "\" Position=\"" + position + "\" Bit=\"" + bit
+           + "\" Length=\"1\" Mnemonic=\"" + name + "\"/>";
+}
+
+// An EDE file as a workstation importer reads it that goes by column number
+// alone: the five header keys by name, every line starting with '#' skipped,
+// every other line a record whose fields count from column 1. Fields are
+// separated by ';' and may be quoted CSV-style (a quoted field may hold ';',
+// '"' doubled, and line breaks).
+struct ColumnFile {
+    QMap<QString, QString> header;
+    QList<QStringList> records;
+
+    // Column n (1-based) of a record; empty past its end, as importers read it.
+    QString at(int record, int column) const { return records.value(record).value(column - 1); }
+    // The first record whose column holds the text; -1 when none.
+    int find(int column, const QString &text) const
+    {
+        for (int i = 0; i < records.size(); ++i) {
+            if (at(i, column) == text)
+                return i;
+        }
+        return -1;
+    }
+};
+
+ColumnFile readByColumn(const QByteArray &bytes)
+{
+    const QString text = decodeWindows1252(bytes);
+    QList<QStringList> lines;
+    QStringList fields;
+    QString current;
+    bool quoted = false;
+    bool lineHasText = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                current += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == u'"' && current.isEmpty()) {
+            quoted = true;
+            lineHasText = true;
+        } else if (c == u';') {
+            fields.append(current);
+            current.clear();
+            lineHasText = true;
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (!current.isEmpty())
+                fields.append(current);
+            if (lineHasText || !fields.isEmpty())
+                lines.append(fields);
+            fields.clear();
+            current.clear();
+            lineHasText = false;
+            ++i;
+        } else {
+            current += c;
+            lineHasText = true;
+        }
+    }
+    ColumnFile file;
+    const QStringList headerKeys{"PROJECT_NAME", "VERSION_OF_REFERENCEFILE", "TIMESTAMP_OF_LAST_CHANGE",
+                                 "AUTHOR_OF_LAST_CHANGE", "VERSION_OF_LAYOUT"};
+    for (const QStringList &line : std::as_const(lines)) {
+        if (line.value(0).startsWith(u'#'))
+            continue;
+        if (headerKeys.contains(line.value(0)))
+            file.header.insert(line.value(0), line.value(1));
+        else
+            file.records.append(line);
+    }
+    return file;
+}
+
+// The full-layout columns, as importers number them.
+namespace full {
+constexpr int Keyname = 1, DeviceInstance = 2, ObjectName = 3, ObjectType = 4, ObjectInstance = 5, Description = 6,
+              PresentValueDefault = 7, Settable = 10, StateTextReference = 14, UnitCode = 15, VendorAddress = 16;
+constexpr int Columns = 16;
+} // namespace full
+
 } // namespace
 
 class TestEdeExport : public QObject {
@@ -122,6 +213,12 @@ private slots:
     void deviceSlots();
     void fileName_data();
     void fileName();
+    void fullLayoutReadByColumn_data();
+    void fullLayoutReadByColumn();
+    void fullLayoutKeepsQuotedTexts();
+    void fullLayoutWritesNothingOnFailure();
+    void stateTextsFileName_data();
+    void stateTextsFileName();
 };
 
 void TestEdeExport::wholeFile_data()
@@ -486,6 +583,144 @@ void TestEdeExport::fileName()
     QFETCH(QString, chosen);
     QFETCH(QString, name);
     QCOMPARE(edeFileName(chosen), name);
+}
+
+void TestEdeExport::fullLayoutReadByColumn_data()
+{
+    QTest::addColumn<QByteArray>("parGenXml");
+    QTest::addColumn<QString>("deviceInstance");
+    QTest::addColumn<QString>("deviceName");
+
+    const QByteArray ip = "<Par_Gen><BACnet_DEV_IDE>1000</BACnet_DEV_IDE><BACnet_NAME_STA>Boiler room</BACnet_NAME_STA>"
+                          "<BACnet_Type>0</BACnet_Type><BACnet_Ser_DEV_IDE>5</BACnet_Ser_DEV_IDE>"
+                          "<BACnet_Ser_NAME_STA>serial</BACnet_Ser_NAME_STA></Par_Gen>";
+    QTest::newRow("BACnet/IP") << ip << "1000" << "Boiler room";
+    QByteArray mstp = ip;
+    mstp.replace("<BACnet_Type>0", "<BACnet_Type>1");
+    QTest::newRow("MS/TP") << mstp << "5" << "serial";
+    // The device's default name when the element is missing; it keeps 32 characters.
+    QTest::newRow("no device name") << QByteArray("<Par_Gen><BACnet_DEV_IDE>7</BACnet_DEV_IDE></Par_Gen>") << "7"
+                                    << "devicename1";
+    QTest::newRow("long device name")
+        << "<Par_Gen><BACnet_DEV_IDE>7</BACnet_DEV_IDE><BACnet_NAME_STA>" + fortyChars + "</BACnet_NAME_STA></Par_Gen>"
+        << "7" << QString::fromLatin1(fortyChars.left(32));
+}
+
+void TestEdeExport::fullLayoutReadByColumn()
+{
+    QFETCH(QByteArray, parGenXml);
+    QFETCH(QString, deviceInstance);
+    QFETCH(QString, deviceName);
+
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGenXml,
+                 objectFile(placedRow("Analog Input", "Temp1", "0", "", "62") + placedRow("Binary Input", "Alarm", "4", "3")
+                                + placedRow("Analog Inputs", "x", "9", ""),
+                            placedRow("Analog Out", "Setpoint", "8", "", "98")
+                                + placedRow("Binary Value", "Pump", "10", " 0")));
+    const QString output = QDir(dir.path()).filePath("Plant.csv");
+    int objects = 0;
+    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, &objects, EdeLayout::Full);
+    QVERIFY2(!failed, failed ? qPrintable(failed->englishText()) : "");
+    QCOMPARE(objects, 4);
+
+    const ColumnFile ede = readByColumn(testsupport::readFile(output));
+    QCOMPARE(ede.header.value("VERSION_OF_LAYOUT"), QStringLiteral("2"));
+    QCOMPARE(ede.header.value("PROJECT_NAME"), " " + product::webLabel() + "-QH301-Plant");
+    QCOMPARE(ede.records.size(), 5);  // the device and four objects; the unknown type is left out
+    for (const QStringList &record : ede.records)
+        QCOMPARE(record.size(), full::Columns);
+
+    // The device object, on a line of its own.
+    const int device = ede.find(full::ObjectType, QStringLiteral("8"));
+    QVERIFY(device >= 0);
+    QCOMPARE(ede.at(device, full::ObjectInstance), deviceInstance);
+    QCOMPARE(ede.at(device, full::DeviceInstance), deviceInstance);
+    QCOMPARE(ede.at(device, full::ObjectName), deviceName);
+    QCOMPARE(ede.at(device, full::UnitCode), QString());
+
+    struct Expected {
+        const char *name, *type, *instance, *settable, *stateText, *unit, *address;
+    };
+    const Expected expected[] = {
+        {"Temp1", "0", "0", "N", "", "62", "0"},
+        {"Alarm", "3", "0", "N", "1", "95", "4.3"},
+        {"Setpoint", "1", "0", "Y", "", "98", "8"},
+        {"Pump", "5", "0", "Y", "1", "95", "10.0"},
+    };
+    for (const Expected &e : expected) {
+        const int r = ede.find(full::ObjectName, QString::fromLatin1(e.name));
+        QVERIFY2(r >= 0, e.name);
+        QCOMPARE(ede.at(r, full::Keyname), deviceInstance + '_' + e.name + '_' + e.instance);
+        QCOMPARE(ede.at(r, full::DeviceInstance), deviceInstance);
+        QCOMPARE(ede.at(r, full::ObjectType), QString::fromLatin1(e.type));
+        QCOMPARE(ede.at(r, full::ObjectInstance), QString::fromLatin1(e.instance));
+        QCOMPARE(ede.at(r, full::Description), QString::fromLatin1(e.name));
+        // Column 7 is a default value, never the unit.
+        QCOMPARE(ede.at(r, full::PresentValueDefault), QString());
+        QCOMPARE(ede.at(r, full::Settable), QString::fromLatin1(e.settable));
+        QCOMPARE(ede.at(r, full::StateTextReference), QString::fromLatin1(e.stateText));
+        QCOMPARE(ede.at(r, full::UnitCode), QString::fromLatin1(e.unit));
+        QCOMPARE(ede.at(r, full::VendorAddress), QString::fromLatin1(e.address));
+    }
+
+    // Every reference a binary object names is a line of the state-texts file.
+    const ColumnFile texts = readByColumn(testsupport::readFile(QDir(dir.path()).filePath("Plant_StateTexts.csv")));
+    QCOMPARE(texts.header.value("VERSION_OF_LAYOUT"), QStringLiteral("2"));
+    const int reference = texts.find(1, ede.at(ede.find(full::ObjectName, "Alarm"), full::StateTextReference));
+    QVERIFY(reference >= 0);
+    QCOMPARE(texts.records[reference], (QStringList{"1", "Inactive", "Active"}));
+}
+
+void TestEdeExport::fullLayoutKeepsQuotedTexts()
+{
+    EdeProject project;
+    project.configurationName = QStringLiteral("Plant");
+    project.deviceInstance = QStringLiteral("5");
+    const QString name = QStringLiteral("a;b \"c\"\r\nd");
+    project.objects = {EdeObject{3, QStringLiteral("95"), name, true, QStringLiteral("2"), QStringLiteral("7")}};
+    const ColumnFile ede = readByColumn(edeFileBytes(project, exportTime, QStringLiteral("www.trevalon.com"), EdeLayout::Full));
+    QCOMPARE(ede.records.size(), 2);
+    QCOMPARE(ede.records[1].size(), full::Columns);
+    QCOMPARE(ede.at(1, full::Keyname), "5_" + name + "_0");
+    QCOMPARE(ede.at(1, full::ObjectName), name.left(16));
+    QCOMPARE(ede.at(1, full::UnitCode), QStringLiteral("95"));
+    QCOMPARE(ede.at(1, full::VendorAddress), QStringLiteral("2.7"));
+}
+
+void TestEdeExport::fullLayoutWritesNothingOnFailure()
+{
+    QTemporaryDir dir;
+    writeProject(dir.path(), parGen("0", "1000", "1"), objectFile(row("Binary Input", "a"), {}));
+    // A state-texts file that is a folder: the EDE file must not name texts that are not there.
+    QVERIFY(QDir(dir.path()).mkdir("Plant_StateTexts.csv"));
+    const QString output = QDir(dir.path()).filePath("Plant.csv");
+    testsupport::writeFile(output, "the previous export");
+    QVERIFY(writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full));
+    QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
+
+    // A project that cannot be read writes neither file.
+    QVERIFY(QDir(dir.path()).rmdir("Plant_StateTexts.csv"));
+    testsupport::writeFile(QDir(dir.path()).filePath("ModbusTCPM_BACnet_SetAccess.xml"), "<BACnet_to_Modbus>");
+    QVERIFY(writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full));
+    QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Plant_StateTexts.csv")));
+    QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
+}
+
+void TestEdeExport::stateTextsFileName_data()
+{
+    QTest::addColumn<QString>("ede");
+    QTest::addColumn<QString>("stateTexts");
+    QTest::newRow("csv") << "/p/plant.csv" << "/p/plant_StateTexts.csv";
+    QTest::newRow("upper case") << "/p/plant.CSV" << "/p/plant_StateTexts.csv";
+    QTest::newRow("other extension") << "/p/plant.txt" << "/p/plant.txt_StateTexts.csv";
+}
+
+void TestEdeExport::stateTextsFileName()
+{
+    QFETCH(QString, ede);
+    QFETCH(QString, stateTexts);
+    QCOMPARE(edeStateTextsFileName(ede), stateTexts);
 }
 
 QTEST_GUILESS_MAIN(TestEdeExport)

@@ -70,6 +70,10 @@ private slots:
         QTest::newRow("float little endian, words swapped")
             << slotAt(8, 0, Float_Little, Option_Swap_Words) << ProbeAnswer::ofRegisters({0x0000, 0xC841})
             << QStringList{"Registers: 0x0000 0xC841", "Position 8: 25"};
+        // 0.1f is 0x3DCCCCCD: both registers of a little-endian pair count.
+        QTest::newRow("float little endian, both registers") << slotAt(0, 0, Float_Little)
+                                                             << ProbeAnswer::ofRegisters({0xCC3D, 0xCDCC})
+                                                             << QStringList{"Registers: 0xCC3D 0xCDCC", "Position 0: 0.1"};
         QTest::newRow("float shortest text") << slotAt(0, 0, Float_Big) << ProbeAnswer::ofRegisters({0x3DCC, 0xCCCD})
                                              << QStringList{"Registers: 0x3DCC 0xCCCD", "Position 0: 0.1"};
         QTest::newRow("float times factor")
