@@ -1,14 +1,26 @@
 # The two commands a new machine needs: `make run` and `make test`.
-BUILD_DIR ?= build
 PRESET    ?= default
+# The folder the preset configures (CMakePresets.json), so that
+# `make PRESET=debug test` tests what it built.
+BUILD_DIR ?= $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench tidy clean fuzz test-asan
+.PHONY: all deps package-deps configure build run test bench tidy clean fuzz test-asan install package
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# The tools of install and package, and of the install test (desktop-file and
+# AppStream validators, a few MB): `make test` installs them too, so CI checks
+# the installed files instead of skipping that test. CMake looks for the icon
+# converter, so they come before it configures.
+package-deps: deps
+	@scripts/install-package-deps
+ifneq ($(filter test install package,$(MAKECMDGOALS)),)
+$(BUILD_DIR)/build.ninja configure: | package-deps
+endif
 
 $(BUILD_DIR)/build.ninja: CMakeLists.txt CMakePresets.json | deps
 	cmake --preset $(PRESET)
@@ -19,11 +31,28 @@ configure: deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what it runs: the two programs and the language files.
+run: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessiva tessiva-cli tessiva_languages
 	$(BUILD_DIR)/bin/tessiva
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# `make install [PREFIX=/usr/local] [DESTDIR=...]`: the programs, languages,
+# manual page, bash completion, desktop entry, icons and metainfo. Configured
+# again so that CMake finds the tools package-deps may just have installed.
+PREFIX ?= /usr/local
+install: package-deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessiva_install_files
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package for /usr in $(BUILD_DIR)/packages.
+package: package-deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessiva_install_files
+	rm -f $(BUILD_DIR)/packages/*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+	dpkg-deb --contents $(BUILD_DIR)/packages/*.deb
 
 bench: build
 	$(BUILD_DIR)/bin/bench_image
@@ -32,8 +61,10 @@ bench: build
 	$(BUILD_DIR)/bin/bench_build
 	$(BUILD_DIR)/bin/bench_gui_open
 
+# clang-tidy on the core, every check of .clang-tidy an error.
 tidy: build
-	find src/core -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	@scripts/install-deps clang-tidy
+	find src/core -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet --warnings-as-errors='*'
 
 # libFuzzer on every harness of tests/fuzz, FUZZ_SECONDS each, in its own
 # clang build with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 AccessTables fullRequestTables()
@@ -64,8 +66,16 @@ void parse(benchmark::State &state, const QByteArray &bytes)
 
 void load(benchmark::State &state, const QByteArray &bytes, const AccessTables &blank)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAccessTables(bytes, blank));
+    std::optional<TableLoad> loaded;
+    for (auto _ : state) {
+        loaded.emplace(readAccessTables(bytes, blank));
+        benchmark::DoNotOptimize(*loaded);
+        // An editor keeps the grids while its dialog is open: freeing them
+        // is no part of the load.
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 

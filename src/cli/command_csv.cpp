@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr int Cell_Changed = 1636;  // "row %1, %2: "%3" → "%4""
+constexpr int Row_Added = 1637;     // "row %1: added"
+constexpr int Row_Removed = 1638;   // "row %1: removed"
+
 struct TableChoice {
     AccessFile file;
     int gridIndex;  // -1: both grids of the file (an xlsx export of two sheets)
@@ -115,19 +119,18 @@ QString changeLine(const GridChange &change, const QStringList &titles, const Te
 {
     const QString row = QString::number(change.row.value);
     switch (change.kind) {
-    case GridChange::Added:  // "row %1: added"
-        return CatalogueMessage::filled(1637, QStringList{row}).text(catalogue);
-    case GridChange::Removed:  // "row %1: removed"
-        return CatalogueMessage::filled(1638, QStringList{row}).text(catalogue);
+    case GridChange::Added:
+        return CatalogueMessage::filled(Row_Added, QStringList{row}).text(catalogue);
+    case GridChange::Removed:
+        return CatalogueMessage::filled(Row_Removed, QStringList{row}).text(catalogue);
     case GridChange::Cell:
         break;
     }
-    // "row %1, %2: "%3" → "%4""
-    QString line = CatalogueMessage::filled(1636, QStringList{row, titles.value(change.column), change.before,
-                                                              change.after})
-                       .text(catalogue);
-    if (change.likelyConversion)  // "likely changed by a spreadsheet: check this number"
-        line += QStringLiteral("  [") + catalogue[1624] + u']';
+    QString line =
+        CatalogueMessage::filled(Cell_Changed, QStringList{row, titles.value(change.column), change.before, change.after})
+            .text(catalogue);
+    if (change.likelyConversion)
+        line += QStringLiteral("  [") + catalogue[Likely_Conversion_Note] + u']';
     return line;
 }
 
@@ -135,14 +138,7 @@ QString changeLine(const GridChange &change, const QStringList &titles, const Te
 void printPreview(const ImportPreview &preview, const QStringList &titles, const TextCatalogue &catalogue,
                   QTextStream &out)
 {
-    // "%1 rows in the file: %2 rows added, %3 removed, %4 changed; %5 cells change"
-    out << CatalogueMessage::filled(1616, QStringList{QString::number(preview.rowsInFile),
-                                                      QString::number(preview.rowsAdded),
-                                                      QString::number(preview.rowsRemoved),
-                                                      QString::number(preview.rowsChanged),
-                                                      QString::number(preview.cellsChanged)})
-               .text(catalogue)
-        << '\n';
+    out << previewSummary(preview).text(catalogue) << '\n';
     for (const GridChange &change : preview.changes)
         out << changeLine(change, titles, catalogue) << '\n';
 }

@@ -15,6 +15,14 @@
 
 namespace {
 
+constexpr int Row_Problem = 1520;      // "%1, %2 row %3: %4; correct row %3 of %5 in %6."
+constexpr int Section_Missing = 1523;  // "%1: the section %2 is missing; open the table in %3 and save it again."
+constexpr int Rows_Left_Out = 1524;    // "%1: %2 rows stand beyond the %3 rows of its tables and were left out; …"
+constexpr int Objects_Do_Not_Fit = 1530;             // "%1: %2 objects do not fit the device's %3 object slots; …"
+constexpr int Objects_Do_Not_Fit_Long_Names = 1531;  // the same with object names of 32 characters
+constexpr int Set_Modbus_Access = 93;
+constexpr int Set_Bacnet_Access = 94;
+
 constexpr const char *Root_Element = "BACnet_to_Modbus";
 
 // Cell texts repeat: numbers below 1439 (positions, bits, ids) and a
@@ -24,15 +32,22 @@ class CellTexts {
 public:
     CellTexts() : m_numbers(listItems(ListItems::Positions)) {}
 
-    const QString &textOf(const char *value)
+    QString textOf(const char *value)
     {
         const std::size_t n = std::strlen(value);
         if (const QString *number = smallNumber(value, n))
             return *number;
+        // A column of names repeats nothing: after a fair try the texts are
+        // converted straight, without the copy kept for comparison.
+        if (m_misses > Trial && m_hits * 4 < m_misses)
+            return QString::fromUtf8(value, qsizetype(n));
         Recent &recent = m_recent[(n * 31 + (n ? std::size_t(value[0]) + std::size_t(value[n - 1]) : 0)) % m_recent.size()];
         if (recent.utf8.size() != n || std::memcmp(recent.utf8.data(), value, n) != 0) {
+            ++m_misses;
             recent.utf8.assign(value, n);
             recent.text = QString::fromUtf8(value, qsizetype(n));
+        } else {
+            ++m_hits;
         }
         return recent.text;
     }
@@ -57,20 +72,37 @@ private:
         return number < m_numbers.size() ? &m_numbers[number] : nullptr;
     }
 
+    static constexpr int Trial = 64;
+
     const QStringList &m_numbers;
     std::array<Recent, 8> m_recent;
+    int m_hits = 0;
+    int m_misses = 0;
 };
 
-// Fills grid rows from the section's row elements. Returns the stop, if any.
-Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schema, CellTable &grid, int &rowsInFile,
-                   int &rowsLeftOut)
+// Whether a NUL-terminated attribute name is `expected`. Inline: nearly
+// every name matches at its first try, where a library call to strcmp
+// costs more than the comparison.
+inline bool isName(const char *name, const char *expected)
+{
+    while (*expected != '\0' && *name == *expected) {
+        ++name;
+        ++expected;
+    }
+    return *name == *expected;
+}
+
+// Appends the section's row elements to `grid`, as far as it has room for
+// (`gridRows`), and counts the rest. Returns the stop, if any.
+Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schema, int gridRows, CellTable &grid,
+                   int &rowsInFile, int &rowsLeftOut)
 {
     const pugi::xml_node section = root.child(schema.section);
     if (!section) {
-        // "%1: the section %2 is missing; open the table in %3 and save it again."
-        return Error{CatalogueMessage::filled(1523, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
-                                                     CatalogueMessage::literal(QString::fromLatin1(schema.section)),
-                                                     CatalogueMessage::entry(accessEditorEntry(file))})};
+        return Error{CatalogueMessage::filled(Section_Missing,
+                                              {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
+                                               CatalogueMessage::literal(QString::fromLatin1(schema.section)),
+                                               CatalogueMessage::entry(accessEditorEntry(file))})};
     }
     std::vector<CellTexts> caches(schema.columns.size());
     const std::size_t columnCount = schema.columns.size();
@@ -81,25 +113,29 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
             continue;
         ++r;
         rowsInFile = r;
-        QStringList *cells = r <= grid.rowCount() ? &grid.rows[std::size_t(r - 1)] : nullptr;
-        if (!cells)
+        const bool kept = r <= gridRows;
+        if (!kept)
             ++rowsLeftOut;
 
-        // One pass over the row's attributes. They come in the schema's
-        // order, so the expected column is tried first.
+        // One pass over the row's attributes. The editors write them in the
+        // schema's order, so the expected column is tried first and the
+        // others only for a name out of place.
         values.fill(nullptr);
         const char *legacy = nullptr;
         std::size_t expected = 0;
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             const char *name = a.name();
-            std::size_t c = expected < columnCount && std::strcmp(schema.columns[expected].attribute, name) == 0
-                                ? expected
-                                : columnCount;
+            std::size_t c = expected < columnCount && isName(name, schema.columns[expected].attribute) ? expected
+                                                                                                        : columnCount;
             for (std::size_t k = 0; c == columnCount && k < columnCount; ++k) {
-                if (std::strcmp(schema.columns[k].attribute, name) == 0)
+                if (isName(name, schema.columns[k].attribute))
                     c = k;
-                else if (schema.columns[k].legacyAttribute && std::strcmp(schema.columns[k].legacyAttribute, name) == 0)
-                    legacy = legacy ? legacy : a.value();
+            }
+            if (c == columnCount && !legacy) {
+                for (const GridColumn &column : schema.columns) {
+                    if (column.legacyAttribute && isName(name, column.legacyAttribute))
+                        legacy = a.value();
+                }
             }
             // The first of a repeated name counts, as a lookup by name finds it.
             if (c < columnCount && !values[c])
@@ -107,28 +143,32 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
             expected = c + 1;
         }
 
-        // The row is built whole and then put in place; a row that stops
-        // keeps the cells before the missing one.
-        QStringList row;
-        row.resize(qsizetype(columnCount));
-        QString *out = row.data();
+        // The row is written in place in the grid; a row that stops keeps
+        // the cells before the missing one. A row beyond the grid is only
+        // checked for a stop.
+        QStringList *row = nullptr;
+        if (kept) {
+            row = &grid.rows.emplace_back();
+            row->reserve(qsizetype(columnCount));
+        }
         Status stop;
         for (std::size_t c = 0; c < columnCount && !stop; ++c) {
             const GridColumn &column = schema.columns[c];
             // Files of older releases name a scale choice instead of a factor.
             if (column.legacyAttribute && legacy) {
-                out[c] = Scale_To_Factor(QString::fromUtf8(legacy));
+                if (row)
+                    row->append(Scale_To_Factor(QString::fromUtf8(legacy)));
                 continue;
             }
             const char *value = values[c] ? values[c] : column.defaultText;
-            if (value)
-                out[c] = caches[c].textOf(value);
-            else
+            if (!value)
                 stop = rowError(file, schema, GridRow{r},
-                                CatalogueMessage::filled(1521, QStringList{QString::fromLatin1(column.attribute)}));
+                                CatalogueMessage::filled(cell_problem::Missing, QStringList{QString::fromLatin1(column.attribute)}));
+            else if (row)
+                row->append(caches[c].textOf(value));
         }
-        if (cells)
-            *cells = std::move(row);
+        if (row)
+            row->resize(qsizetype(columnCount));
         if (stop)
             return stop;
     }
@@ -249,58 +289,107 @@ Status TableLoad::incompleteness() const
         return problem;
     if (totalRowsLeftOut() == 0)
         return std::nullopt;
-    const int gridRows = tables.read().rowCount();
-    // "%1: %2 rows stand beyond the %3 rows of its tables and were left out; %4 would save the file without them. …"
-    return Error{CatalogueMessage::filled(1524, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(tables.file))),
-                                                 CatalogueMessage::number(totalRowsLeftOut()),
-                                                 CatalogueMessage::number(gridRows),
-                                                 CatalogueMessage::entry(accessEditorEntry(tables.file))})};
+    return Error{CatalogueMessage::filled(Rows_Left_Out,
+                                          {CatalogueMessage::literal(QString::fromLatin1(accessFileName(tables.file))),
+                                           CatalogueMessage::number(totalRowsLeftOut()), CatalogueMessage::number(gridRows),
+                                           CatalogueMessage::entry(accessEditorEntry(tables.file))})};
 }
 
 namespace {
 
-TableLoad fromDocument(const Result<XmlDocument> &doc, const AccessTables &blank)
+// The grids a load fills, and what stands below the file's rows: the rows
+// of `blank` when given, else empty rows, or nothing with BlankRows::Omit.
+struct LoadShape {
+    AccessFile file = AccessFile::Requests;
+    bool longObjectNames = false;
+    int rows = 0;                         // of each grid, when there is no `blank`
+    BlankRows blankRows = BlankRows::Fill;
+    const AccessTables *blank = nullptr;
+
+    int gridRows(std::size_t grid) const { return blank ? blank->grids[grid].rowCount() : rows; }
+};
+
+LoadShape shapeOf(AccessFile file, bool longObjectNames, BlankRows blankRows)
+{
+    return {file, longObjectNames, file == AccessFile::Requests ? Request_Grid_Rows : objectLimit(longObjectNames),
+            blankRows, nullptr};
+}
+
+TableLoad emptyLoad(const LoadShape &shape)
 {
     TableLoad load;
-    load.tables = blank;
-    load.fileFound = true;
-    if (!doc) {
-        load.problem = doc.error();
-        return load;
-    }
-    const pugi::xml_node root = rootElement(**doc);
-    for (int i = 0; i < 2 && !load.problem; ++i) {
-        load.problem = readSection(root, blank.file, blank.schema(i), load.tables.grids[std::size_t(i)],
-                                   load.rowsInFile[std::size_t(i)], load.rowsLeftOut[std::size_t(i)]);
+    load.tables.file = shape.file;
+    load.tables.longObjectNames = shape.longObjectNames;
+    load.gridRows = shape.gridRows(0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        CellTable &grid = load.tables.grids[i];
+        grid.columns = shape.blank ? shape.blank->grids[i].columns : load.tables.schema(int(i)).columnCount();
+        if (shape.blankRows == BlankRows::Fill)
+            grid.rows.reserve(std::size_t(shape.gridRows(i)));
     }
     return load;
 }
 
-TableLoad loadTables(const QString &path, const AccessTables &blank)
+// Fills each grid up to its size below the rows read; a blank row is shared
+// until it is edited, so this costs a reference per row.
+void fillBlankRows(TableLoad &load, const LoadShape &shape)
+{
+    if (shape.blankRows == BlankRows::Omit)
+        return;
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::vector<QStringList> &rows = load.tables.grids[i].rows;
+        if (shape.blank) {
+            const std::vector<QStringList> &blankRows = shape.blank->grids[i].rows;
+            rows.insert(rows.end(), blankRows.begin() + std::ptrdiff_t(rows.size()), blankRows.end());
+        } else {
+            rows.resize(std::size_t(shape.gridRows(i)), QStringList(qsizetype(load.tables.grids[i].columns)));
+        }
+    }
+}
+
+TableLoad fromDocument(const Result<XmlDocument> &doc, const LoadShape &shape)
+{
+    TableLoad load = emptyLoad(shape);
+    load.fileFound = true;
+    if (!doc) {
+        load.problem = doc.error();
+    } else {
+        const pugi::xml_node root = rootElement(**doc);
+        for (std::size_t i = 0; i < 2 && !load.problem; ++i) {
+            load.problem = readSection(root, shape.file, load.tables.schema(int(i)), shape.gridRows(i),
+                                       load.tables.grids[i], load.rowsInFile[i], load.rowsLeftOut[i]);
+        }
+    }
+    fillBlankRows(load, shape);
+    return load;
+}
+
+TableLoad loadTables(const QString &path, const LoadShape &shape)
 {
     if (!QFileInfo::exists(path)) {
-        TableLoad load;
-        load.tables = blank;
+        TableLoad load = emptyLoad(shape);
+        fillBlankRows(load, shape);
         return load;
     }
-    return fromDocument(loadXmlFile(path), blank);
+    return fromDocument(loadXmlFile(path), shape);
 }
 
 } // namespace
 
-TableLoad readAccessTables(const QByteArray &bytes, const AccessTables &blank)
+TableLoad readAccessTables(const QByteArray &bytes, const AccessTables &blank, BlankRows blankRows)
 {
-    return fromDocument(loadXmlBytes(bytes, QLatin1StringView(accessFileName(blank.file))), blank);
+    const LoadShape shape{blank.file, blank.longObjectNames, 0, blankRows, &blank};
+    return fromDocument(loadXmlBytes(bytes, QLatin1StringView(accessFileName(blank.file))), shape);
 }
 
-TableLoad loadRequestTables(const QString &path)
+TableLoad loadRequestTables(const QString &path, BlankRows blankRows)
 {
-    return loadTables(path, blankRequestTables());
+    return loadTables(path, shapeOf(AccessFile::Requests, false, blankRows));
 }
 
-TableLoad loadObjectTables(const QString &path, bool longObjectNames)
+TableLoad loadObjectTables(const QString &path, bool longObjectNames, BlankRows blankRows)
 {
-    return loadTables(path, blankObjectTables(longObjectNames));
+    return loadTables(path, shapeOf(AccessFile::Objects, longObjectNames, blankRows));
 }
 
 QByteArray serializeAccessTables(const AccessTables &tables)
@@ -363,10 +452,8 @@ const char *accessFileName(AccessFile file)
 
 Error objectsDoNotFit(int objectCount, bool longObjectNames)
 {
-    // "%1: %2 objects do not fit the device's %3 object slots; remove objects in %4." and the
-    // same "… object slots with object names of 32 characters; …"
     return Error{CatalogueMessage::filled(
-        longObjectNames ? 1531 : 1530, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
+        longObjectNames ? Objects_Do_Not_Fit_Long_Names : Objects_Do_Not_Fit, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
                                         CatalogueMessage::number(objectCount),
                                         CatalogueMessage::number(deviceObjectSlots(longObjectNames)),
                                         CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
@@ -374,13 +461,12 @@ Error objectsDoNotFit(int objectCount, bool longObjectNames)
 
 int accessEditorEntry(AccessFile file)
 {
-    return file == AccessFile::Requests ? 93 : 94;  // "Set Modbus Access", "Set BACnet Access"
+    return file == AccessFile::Requests ? Set_Modbus_Access : Set_Bacnet_Access;
 }
 
 Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const CatalogueMessage &problem)
 {
-    // "%1, %2 row %3: %4; correct row %3 of %5 in %6."
-    return Error{CatalogueMessage::filled(1520, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
+    return Error{CatalogueMessage::filled(Row_Problem, {CatalogueMessage::literal(QString::fromLatin1(accessFileName(file))),
                                                  CatalogueMessage::literal(QString::fromLatin1(schema.section)),
                                                  CatalogueMessage::number(row.value), problem,
                                                  CatalogueMessage::entry(schema.titleEntry),

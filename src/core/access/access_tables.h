@@ -71,6 +71,7 @@ bool keyIsEmpty(const CellTable &table, const GridSchema &schema, int rowIndex);
 // it stopped, naming file, section, row and attribute.
 struct TableLoad {
     AccessTables tables;
+    int gridRows = 0;  // the size of each grid, whether or not its blank rows are held
     bool fileFound = false;
     Status problem;
     std::array<int, 2> rowsInFile{};   // row elements of each section read before any stop
@@ -83,10 +84,18 @@ struct TableLoad {
     Status incompleteness() const;
 };
 
-TableLoad loadRequestTables(const QString &path);
-TableLoad loadObjectTables(const QString &path, bool longObjectNames);
-// The same from bytes already read, into grids shaped like `blank`.
-TableLoad readAccessTables(const QByteArray &bytes, const AccessTables &blank);
+// What stands below the file's rows: the editors' blank rows up to the
+// grid's size, or nothing, for readers that only walk the tables to their
+// end and never edit them (the builder). Either way a grid holds no more
+// rows than its size, and the stop, the rows left out and the messages
+// are the same.
+enum class BlankRows { Fill, Omit };
+
+TableLoad loadRequestTables(const QString &path, BlankRows blankRows = BlankRows::Fill);
+TableLoad loadObjectTables(const QString &path, bool longObjectNames, BlankRows blankRows = BlankRows::Fill);
+// The same from bytes already read, into grids shaped like `blank` (whose
+// rows stand below the file's).
+TableLoad readAccessTables(const QByteArray &bytes, const AccessTables &blank, BlankRows blankRows = BlankRows::Fill);
 
 // The file as the editors write it: root BACnet_to_Modbus, the version
 // comment after it, both sections with one row element per table row up to
@@ -99,6 +108,13 @@ Status saveAccessTables(const AccessTables &tables, const QString &path);
 // that edits it.
 const char *accessFileName(AccessFile file);
 int accessEditorEntry(AccessFile file);
+
+// What is wrong with one cell, for rowError; the cell's attribute first.
+namespace cell_problem {
+constexpr int Missing = 1521;         // "%1 is missing"
+constexpr int Not_An_Integer = 1522;  // "%1 is not an integer ("%2")"
+constexpr int Out_Of_Range = 1560;    // "%1 must be between 0 and %2 ("%3")"
+} // namespace cell_problem
 
 // "<file>, <section> row <n>: <problem>; correct row <n> of <grid> in <editor>."
 Error rowError(AccessFile file, const GridSchema &schema, GridRow row, const CatalogueMessage &problem);

@@ -34,8 +34,8 @@ std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray &bytes)
     const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 256);
     if (pairs < 2)
         return std::nullopt;
-    int zeroHigh = 0;  // little-endian: the second byte of a pair
-    int zeroLow = 0;
+    qsizetype zeroHigh = 0;  // little-endian: the second byte of a pair
+    qsizetype zeroLow = 0;
     for (qsizetype i = 0; i < pairs; ++i) {
         zeroLow += bytes[2 * i] == '\0';
         zeroHigh += bytes[2 * i + 1] == '\0';

@@ -13,6 +13,10 @@
 
 namespace {
 
+constexpr int Object_Not_Fed = 1578;       // "%1 row %2: %3 filled by no %4 request; the object will never change"
+constexpr int Request_Not_Filled = 1579;   // "%1 row %2: %3 filled by no %4 object; the request sends zeros there"
+constexpr int Objects_Not_Fed = 1642;      // "%1 rows %2: … the objects will never change"
+constexpr int Requests_Not_Filled = 1643;  // "%1 rows %2: … the requests send zeros there"
 constexpr int Two_Rows = 1577;  // "%1 rows %2 and %3"
 constexpr int Both_Fill = 1344;  // "%1 both fill %2"
 constexpr int Fed_By_Two_Requests = 1345;  // "%1 row %2 lies over %3; its value comes from two requests"
@@ -107,14 +111,15 @@ CatalogueMessage numbers(int entry, std::initializer_list<int> values)
 // "byte 10", "bytes 10-13", "byte 10 bit 3", "byte 10 bits 3-5", "byte 10 bit 6 to byte 11 bit 1".
 CatalogueMessage whereText(BitRange bits)
 {
+    constexpr int Byte = 1572, Bytes = 1573, Bit = 1574, Bits = 1575, Bit_To_Bit = 1576;
     const int firstByte = bits.first / 8;
     const int lastByte = bits.last / 8;
     if (bits.first % 8 == 0 && bits.last % 8 == 7)
-        return firstByte == lastByte ? numbers(1572, {firstByte}) : numbers(1573, {firstByte, lastByte});
+        return firstByte == lastByte ? numbers(Byte, {firstByte}) : numbers(Bytes, {firstByte, lastByte});
     if (firstByte == lastByte)
-        return bits.first == bits.last ? numbers(1574, {firstByte, bits.first % 8})
-                                       : numbers(1575, {firstByte, bits.first % 8, bits.last % 8});
-    return numbers(1576, {firstByte, bits.first % 8, lastByte, bits.last % 8});
+        return bits.first == bits.last ? numbers(Bit, {firstByte, bits.first % 8})
+                                       : numbers(Bits, {firstByte, bits.first % 8, bits.last % 8});
+    return numbers(Bit_To_Bit, {firstByte, bits.first % 8, lastByte, bits.last % 8});
 }
 
 CatalogueMessage title(GridId grid)
@@ -249,10 +254,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
         QList<TableRow> rows;
         for (int row : group.rows)
             rows.append(TableRow{unfedGrid, GridRow{row + 1}});
-        // "%1 row %2: %3 filled by no %4 request; the object will never change" and
-        // "%1 row %2: %3 filled by no %4 object; the request sends zeros there", or for
-        // several rows "%1 rows %2: ... the objects will never change" and "... the requests send zeros there"
-        const int entry = group.rows.size() == 1 ? (input ? 1578 : 1579) : (input ? 1642 : 1643);
+        const int entry = group.rows.size() == 1 ? (input ? Object_Not_Fed : Request_Not_Filled)
+                                                 : (input ? Objects_Not_Fed : Requests_Not_Filled);
         const CatalogueMessage rowsText = group.rows.size() == 1 ? CatalogueMessage::number(group.rows.front() + 1)
                                                                  : CatalogueMessage::literal(rowList(group.rows));
         findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled, rows,

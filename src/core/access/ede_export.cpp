@@ -23,6 +23,9 @@ constexpr int Max_Eng_Unit = 65535;
 constexpr int Max_Device_Instance = 4194303;
 constexpr int Set_Communication_Entry = 20;  // the step's caption
 constexpr int Max_Device_Name = 32;          // what the device's parameter block keeps
+constexpr int Unknown_Bacnet_Type = 1527;      // "%1: BACnet_Type is "%2", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); …"
+constexpr int Instance_Not_An_Integer = 1528;  // "%1: %2 is not an integer ("%3"); correct the Device Instance in %5."
+constexpr int Instance_Out_Of_Range = 1529;    // "%1: %2 must be between 0 and %4 ("%3"); correct the Device Instance in %5."
 constexpr int Reduced_Columns = 7;
 constexpr int Full_Columns = 16;
 constexpr int State_Text_Columns = 3;
@@ -58,9 +61,8 @@ Result<ExportSettings> readExportSettings(const QString &path)
     const int type = record.integerOr(ParGenElement::BacnetType, 0);
     if (type != 0 && type != 1) {
         // The device then takes neither mode's settings.
-        // "%1: BACnet_Type is "%2", neither 0 (BACnet/IP) nor 1 (BACnet MS/TP); choose the BACnet type in %3."
         return Error{CatalogueMessage::filled(
-            1527, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
+            Unknown_Bacnet_Type, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
                    CatalogueMessage::literal(record.text(ParGenElement::BacnetType).value_or(QString())),
                    CatalogueMessage::entry(Set_Communication_Entry)})};
     }
@@ -79,9 +81,8 @@ Result<ExportSettings> readExportSettings(const QString &path)
     settings.deviceInstance = *instance;
     const std::optional<int> value = parseInteger(settings.deviceInstance);
     if (!value || *value < 0 || *value > Max_Device_Instance) {
-        // "%1: %2 is not an integer ("%3"); …" or "%1: %2 must be between 0 and %4 ("%3"); correct the Device Instance in %5."
         return Error{CatalogueMessage::filled(
-            value ? 1529 : 1528, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
+            value ? Instance_Out_Of_Range : Instance_Not_An_Integer, {CatalogueMessage::literal(QString::fromLatin1(project_files::communication)),
                                   CatalogueMessage::literal(QString::fromLatin1(elementName(element))),
                                   CatalogueMessage::literal(settings.deviceInstance),
                                   CatalogueMessage::number(Max_Device_Instance),
@@ -149,9 +150,10 @@ std::optional<EdeObject> readObject(RowNumbers &row, int gridIndex)
     o.engUnit = row.text(col::EngUnit);
     const std::optional<int> unit = parseInteger(o.engUnit);
     if (!unit)
-        row.fail(CatalogueMessage::filled(1522, QStringList{QStringLiteral("Eng_Unit"), o.engUnit}));
-    else if (*unit < 0 || *unit > Max_Eng_Unit)  // "%1 must be between 0 and %2 ("%3")"
-        row.fail(CatalogueMessage::filled(1560, QStringList{QStringLiteral("Eng_Unit"), QString::number(Max_Eng_Unit), o.engUnit}));
+        row.fail(CatalogueMessage::filled(cell_problem::Not_An_Integer, QStringList{QStringLiteral("Eng_Unit"), o.engUnit}));
+    else if (*unit < 0 || *unit > Max_Eng_Unit)
+        row.fail(CatalogueMessage::filled(cell_problem::Out_Of_Range,
+                                          QStringList{QStringLiteral("Eng_Unit"), QString::number(Max_Eng_Unit), o.engUnit}));
     o.mnemonic = row.text(col::Mnemonic);
     o.writable = gridIndex == 1;
     o.position = row.text(col::Position);

@@ -32,8 +32,8 @@ struct EdeObject {
     QString engUnit;   // as typed; an integer
     QString mnemonic;  // whole; the name columns cut it
     bool writable = false;  // a BACnet_in_Write row: the workstation may write it
-    QString position;       // as typed; with the Start Bit, where the device keeps the value
-    QString startBit;
+    QString position = QString();  // as typed; with the Start Bit, where the device keeps the value
+    QString startBit = QString();
 
     bool operator==(const EdeObject &) const = default;
 };

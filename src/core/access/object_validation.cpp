@@ -14,6 +14,8 @@ constexpr int Name_Beyond_Latin1 = 1569;  // "[%1] row %2: the name "%3" has cha
 constexpr int Grid_Row = 1570;  // "%1 row %2"
 constexpr int Name_Repeats = 1571;  // "the object name "%1" repeats: %2"
 
+constexpr int Length_Must_Equal = 1931;  // "!! [BACnet in Write] Length value not valid for this BACnet object. It Must be equal to "
+constexpr int Too_Many_Bytes_From_Position = 381;  // "!! [BACnet in Write] Too many bytes to save starting from the Position indicate"
 constexpr int Error_Row = 373;  // "Error row "
 constexpr int Too_Many_Objects = 1154;
 
@@ -80,10 +82,10 @@ void checkWriteObject(int r, const QStringList &cells, FailureCollector &failure
             fail(col::Length, rule.entry);
     } else if (length != kind.writeFixedLength) {
         lengthOk = false;
-        fail(col::Length, 1931, QString::number(kind.writeFixedLength));
+        fail(col::Length, Length_Must_Equal, QString::number(kind.writeFixedLength));
     }
     if (positionOk && lengthOk && qint64(position) + length - 1 >= Data_Area_Size)
-        fail(col::Length, 381);
+        fail(col::Length, Too_Many_Bytes_From_Position);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMar
         failures.add(grid, r, column, Error_Row, entry, value);
     };
 
-    if (Check_IP_Address(cells[col::Ip]))
+    if (!isValidSlaveAddress(cells[col::Ip]))
         fail(col::Ip, m.ip);
     if (!inRange(cellInteger(cells, col::Port), 0, 65535))
         fail(col::Port, m.port);
@@ -82,9 +82,9 @@ void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMar
 
 } // namespace
 
-bool Check_IP_Address(const QString &ipAddress)
+bool isValidSlaveAddress(const QString &ipAddress)
 {
-    return !parseIpv4(ipAddress, Ipv4Rule{.blanksAroundOctets = false, .octetRangeChecked = true});
+    return parseIpv4(ipAddress, Ipv4Rule{.blanksAroundOctets = false, .octetRangeChecked = true}).has_value();
 }
 
 QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope scope, QChar decimalMark)

@@ -6,9 +6,8 @@ int RowNumbers::requiredInteger(int column)
 {
     if (const std::optional<int> value = parseInteger(m_cells[column]))
         return *value;
-    // "%1 is not an integer ("%2")"
     fail(CatalogueMessage::filled(
-        1522, QStringList{QString::fromLatin1(m_schema.columns[std::size_t(column)].attribute), m_cells[column]}));
+        cell_problem::Not_An_Integer, QStringList{QString::fromLatin1(m_schema.columns[std::size_t(column)].attribute), m_cells[column]}));
     return 0;
 }
 

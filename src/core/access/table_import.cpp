@@ -310,3 +310,13 @@ ImportPreview previewChange(const AccessTables &before, const AccessTables &afte
     }
     return preview;
 }
+
+CatalogueMessage previewSummary(const ImportPreview &preview)
+{
+    constexpr int Summary = 1616;
+    return CatalogueMessage::filled(Summary, {CatalogueMessage::number(preview.rowsInFile),
+                                              CatalogueMessage::number(preview.rowsAdded),
+                                              CatalogueMessage::number(preview.rowsRemoved),
+                                              CatalogueMessage::number(preview.rowsChanged),
+                                              CatalogueMessage::number(preview.cellsChanged)});
+}

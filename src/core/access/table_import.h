@@ -58,6 +58,13 @@ struct ImportPreview {
     QList<GridChange> changes;  // rows in order; within a row, columns in order
 };
 
+// The line that heads a preview: "%1 rows in the file: %2 rows added, %3
+// removed, %4 changed; %5 cells change".
+CatalogueMessage previewSummary(const ImportPreview &preview);
+
+// The note on a change that looks like a spreadsheet's conversion.
+constexpr int Likely_Conversion_Note = 1624;  // "likely changed by a spreadsheet: check this number"
+
 struct TableImport {
     AccessTables tables;  // the tables with the grid replaced or extended
     int rowsImported = 0;

@@ -32,9 +32,15 @@ QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope
 // objects against the limit (1000 with long object names, else 2000).
 QList<CellFailure> objectTableFailures(const AccessTables &tables, FailureScope scope);
 
-// Check_IP_Address: true when the text is NOT a valid address: four octets
-// cut at the first three points, each an integer 0..255, no blanks.
-bool Check_IP_Address(const QString &ipAddress);
+// A slave's address as the request table takes it: four octets cut at the
+// first three points, each an integer 0..255, no blanks.
+bool isValidSlaveAddress(const QString &ipAddress);
+// The same question under its established name, which answers true for an
+// address that is NOT valid.
+inline bool Check_IP_Address(const QString &ipAddress)
+{
+    return !isValidSlaveAddress(ipAddress);
+}
 
 // The fixed Length of a write-grid object type; -1 where it varies
 // ("Octet String") and 0 for a type with no rule.

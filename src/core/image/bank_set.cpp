@@ -16,6 +16,7 @@ namespace {
 
 constexpr int Line_Problem = 1541;  // "line %1: %2"
 constexpr int No_Final_Line_Break = 1542;  // "it does not end with a line break"
+constexpr int Not_The_Five_Files = 1551;  // "%1 lists %2 instead of the five bank files %3."
 constexpr int No_Bank_Files = 1548;  // "There are no bank files in %1. Build the configuration first."
 constexpr int No_Build_Record = 1549;  // "The bank files in %1 are not known to come from one complete build:…"
 constexpr int Record_Damaged = 1550;  // "%1 is damaged (%2)."
@@ -145,9 +146,8 @@ Status verifyBankSet(const QString &binDir)
     for (const BankFileRecord &file : manifest->files)
         listed << file.name;
     if (listed != expected) {
-        // "%1 lists %2 instead of the five bank files %3."
         return buildAgain(CatalogueMessage::filled(
-            1551, QStringList{shown(manifestPath), listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", "))}));
+            Not_The_Five_Files, QStringList{shown(manifestPath), listed.join(QStringLiteral(", ")), expected.join(QStringLiteral(", "))}));
     }
 
     for (const BankFileRecord &file : manifest->files) {

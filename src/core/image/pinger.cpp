@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int Not_An_Ipv4_Address = 1556;  // "%1 is not an IPv4 address."
+constexpr int No_Icmp_Socket = 1557;  // "Cannot open an ICMP socket to ping the device (%1; %2). Allow …"
 constexpr int Cannot_Ping = 1558;  // "Cannot ping %1: %2."
 constexpr int Ping_Not_Supported = 1559;  // "Pinging the device is not supported on this system."
 
@@ -134,9 +135,8 @@ void IcmpPinger::start(const QString &address, std::chrono::milliseconds timeout
         const int datagramError = errno;
         m_fd = ::socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (m_fd < 0) {
-            // "Cannot open an ICMP socket to ping the device (%1; %2). Allow this user's group in …"
             finishLater(PingReply::failed(CatalogueMessage::filled(
-                1557, QStringList{QString::fromLocal8Bit(std::strerror(datagramError)),
+                No_Icmp_Socket, QStringList{QString::fromLocal8Bit(std::strerror(datagramError)),
                                   QString::fromLocal8Bit(std::strerror(errno))})));
             return;
         }

@@ -42,5 +42,22 @@ private:
     std::variant<T, Error> m_data;
 };
 
-// An operation that yields nothing but may fail: empty when it succeeded.
+// An operation that yields nothing but may fail: true when it succeeded, as
+// every Result reads.
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : m_error(std::move(error)) {}
+
+    bool ok() const { return !m_error; }
+    explicit operator bool() const { return ok(); }
+
+    const Error &error() const { return *m_error; }
+
+private:
+    std::optional<Error> m_error;
+};
+
+// The older form, empty on success; on its way out.
 using Status = std::optional<Error>;

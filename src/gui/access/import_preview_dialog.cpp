@@ -17,11 +17,9 @@ namespace {
 
 // Catalogue entries of the window.
 constexpr int Title = 1615;           // "Import preview"
-constexpr int Summary = 1616;         // "%1 rows in the file: %2 rows added, %3 removed, %4 changed; %5 cells change"
 constexpr int Header_Row = 1617;      // "Row", then Column, Now, From the file, Note
 constexpr int Kind_Problem = 1622;    // "problem"
 constexpr int Kind_Warning = 1623;    // "warning"
-constexpr int Conversion = 1624;      // "likely changed by a spreadsheet: check this number"
 constexpr int Button_Replace = 1625;  // "Replace", then Append, Cancel
 constexpr int View_Replace = 1628;    // "Replace the table's rows"
 constexpr int View_Append = 1629;     // "Add after the last filled row"
@@ -97,7 +95,7 @@ public:
                 return m_catalogue[Row_Added];
             if (c.kind == GridChange::Removed)
                 return m_catalogue[Row_Removed];
-            return c.likelyConversion ? m_catalogue[Conversion] : QString();
+            return c.likelyConversion ? m_catalogue[Likely_Conversion_Note] : QString();
         }
     }
 
@@ -195,12 +193,7 @@ void ImportPreviewDialog::updateShown()
     const TableImport &shown = m_imports[std::size_t(shownMode())];
     m_model->show(&shown);
     const ImportPreview &p = shown.preview;
-    QStringList lines{CatalogueMessage::filled(Summary, QStringList{QString::number(p.rowsInFile),
-                                                                    QString::number(p.rowsAdded),
-                                                                    QString::number(p.rowsRemoved),
-                                                                    QString::number(p.rowsChanged),
-                                                                    QString::number(p.cellsChanged)})
-                          .text(m_catalogue)};
+    QStringList lines{previewSummary(p).text(m_catalogue)};
     if (!shown.ok())
         lines.append(CatalogueMessage::filled(Problems_Block, QStringList{QString::number(shown.problems.size())})
                          .text(m_catalogue));

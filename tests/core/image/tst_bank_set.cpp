@@ -1,4 +1,5 @@
 #include "image_test_helpers.h"
+#include "counting_sync.h"
 
 #include "core/image/bank_images.h"
 #include "core/image/bank_set.h"
@@ -44,36 +45,6 @@ QStringList setWith(const QStringList &others = {})
     return names;
 }
 
-// The flushes of a save in order ("data" or "folder"); the one numbered
-// failAt (from 0) fails with EIO. At the folder's flush it notes whether bin
-// then holds a whole set.
-class RecordingSync : public FileSync {
-public:
-    explicit RecordingSync(QString binDir, int failAt = -1) : m_bin(std::move(binDir)), m_failAt(failAt) {}
-
-    int syncData(int) const override { return record(QStringLiteral("data")); }
-    int syncFolder(int) const override
-    {
-        wholeAtFolderFlush = !verifyBankSet(m_bin);
-        return record(QStringLiteral("folder"));
-    }
-
-    mutable QStringList calls;
-    mutable bool wholeAtFolderFlush = false;
-
-private:
-    int record(const QString &call) const
-    {
-        calls.append(call);
-        if (calls.size() - 1 != m_failAt)
-            return 0;
-        errno = EIO;
-        return -1;
-    }
-
-    QString m_bin;
-    int m_failAt;
-};
 
 } // namespace
 
@@ -127,10 +98,12 @@ void TestBankSet::buildFlushesEachFileOnceThenTheFolder()
     writeNamedProject(dir.path(), "AHU-1");
     const QStringList durableFloor = QStringList(6, QStringLiteral("data")) << QStringLiteral("folder");
     for (int build = 0; build < 2; ++build) {  // into an empty bin/, then over the first set
-        const RecordingSync sync(binFolder(dir.path()));
+        bool wholeAtFolderFlush = false;
+        const QString bin = binFolder(dir.path());
+        const CountingSync sync(-1, [&] { wholeAtFolderFlush = !verifyBankSet(bin); });
         QVERIFY(!buildProject(dir.path(), sync));
         QCOMPARE(sync.calls, durableFloor);
-        QVERIFY(sync.wholeAtFolderFlush);
+        QVERIFY(wholeAtFolderFlush);
     }
 }
 
@@ -157,7 +130,7 @@ void TestBankSet::failedFlushes()
     const QByteArray oldRecord = testsupport::readFile(manifestPath(dir.path()));
     writeNamedProject(dir.path(), "AHU-2");
 
-    const RecordingSync sync(binFolder(dir.path()), failAt);
+    const CountingSync sync(failAt);
     const Status failed = buildProject(dir.path(), sync);
     QVERIFY(failed.has_value());
     QVERIFY2(failed->englishText().contains("Input/output error") && failed->englishText().endsWith(advice),

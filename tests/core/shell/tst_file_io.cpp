@@ -2,6 +2,7 @@
 
 #include "cli_run.h"
 #include "special_files.h"
+#include "counting_sync.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -56,25 +57,6 @@ int writeHelper(const QStringList &args)
     return 0;
 }
 
-// Counts the flushes of a save; the one numbered failAt (from 0) fails with EIO.
-class CountingSync : public FileSync {
-public:
-    explicit CountingSync(int failAt) : m_failAt(failAt) {}
-    int syncData(int) const override { return record(QStringLiteral("data")); }
-    int syncFolder(int) const override { return record(QStringLiteral("folder")); }
-    mutable QStringList calls;
-
-private:
-    int record(const QString &call) const
-    {
-        calls.append(call);
-        if (calls.size() - 1 != m_failAt)
-            return 0;
-        errno = EIO;
-        return -1;
-    }
-    int m_failAt;
-};
 
 } // namespace
 
