@@ -45,7 +45,7 @@ test: build
 PREFIX ?= /usr/local
 install: package-deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tessiva_install_files
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 # A Debian package for /usr in $(BUILD_DIR)/packages.
 package: package-deps configure

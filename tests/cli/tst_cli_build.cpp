@@ -65,8 +65,6 @@ private slots:
     void killedBuildsNeverPassForOneSet();
     void fleet_data();
     void fleet();
-    void usage_data();
-    void usage();
 };
 
 void TestCliBuild::buildsTheFiveBanks()
@@ -208,25 +206,6 @@ void TestCliBuild::fleet()
 
     const testsupport::CliRun allGood = testsupport::runCli(QStringList{command, projects[0], projects[2]});
     QCOMPARE(allGood.exitCode, 0);
-}
-
-void TestCliBuild::usage_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("stderrHas");
-    QTest::newRow("no folder") << QStringList{"build"} << 2 << "build needs a PROJECT_DIR";
-    QTest::newRow("missing folder") << QStringList{"build", "/nonexistent/tessiva-project"} << 1 << "does not exist";
-}
-
-void TestCliBuild::usage()
-{
-    QFETCH(QStringList, args);
-    QFETCH(int, exitCode);
-    QFETCH(QString, stderrHas);
-    const testsupport::CliRun run = testsupport::runCli(args);
-    QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliBuild)

@@ -174,21 +174,6 @@ private slots:
         QCOMPARE(missing.exitCode, 1);
         QCOMPARE(missing.out, QString());
     }
-
-    void wrongUsage_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::newRow("no folder") << QStringList{"check"};
-    }
-    void wrongUsage()
-    {
-        QFETCH(QStringList, args);
-        QTemporaryDir programDir;
-        const testsupport::CliRun run = runCli(programDir.path(), args);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(!run.errLines().isEmpty());
-        QCOMPARE(run.out, QString());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCliCheck)

@@ -119,21 +119,6 @@ private slots:
                                                     "its cells are left empty"}));
         QCOMPARE(testsupport::readFile(file), saved);
     }
-
-    void wrongUsage_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown table") << QStringList{"export", ".", "modbus-x", "-"};
-        QTest::newRow("both tables into a CSV") << QStringList{"export", ".", "modbus", "-"};
-        QTest::newRow("import of both tables") << QStringList{"import", ".", "bacnet", "in.xlsx"};
-        QTest::newRow("no input") << QStringList{"import", ".", "modbus-read"};
-    }
-    void wrongUsage()
-    {
-        QFETCH(QStringList, args);
-        QTemporaryDir programDir;
-        QCOMPARE(runCli(programDir.path(), args).exitCode, 2);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCliCsv)

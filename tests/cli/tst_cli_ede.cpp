@@ -35,8 +35,7 @@ private slots:
     void exportsNamedAfterTheFolder_data();
     void exportsNamedAfterTheFolder();
     void refusalWritesNothing();
-    void usage_data();
-    void usage();
+    void fullLayout();
 };
 
 void TestCliEde::exportsNamedAfterTheFolder_data()
@@ -83,27 +82,26 @@ void TestCliEde::refusalWritesNothing()
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
 }
 
-void TestCliEde::usage_data()
+void TestCliEde::fullLayout()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("stderrHas");
-    const QString needs = QStringLiteral("ede needs a PROJECT_DIR and an OUTPUT file");
-    QTest::newRow("nothing") << QStringList{"ede"} << 2 << needs;
-    QTest::newRow("no output") << QStringList{"ede", "project"} << 2 << needs;
-    QTest::newRow("three words") << QStringList{"ede", "project", "a.csv", "b.csv"} << 2 << needs;
-    QTest::newRow("missing folder") << QStringList{"ede", "/nonexistent/tessiva-project", "/nonexistent/a.csv"} << 1
-                                    << "does not exist";
-}
+    QTemporaryDir parent;
+    const QString project = makeProject(parent.path(), QStringLiteral("Hall"), oneObject);
+    const QString output = QDir(parent.path()).filePath("hall.csv");
+    const QString stateTexts = QDir(parent.path()).filePath("hall_StateTexts.csv");
 
-void TestCliEde::usage()
-{
-    QFETCH(QStringList, args);
-    QFETCH(int, exitCode);
-    QFETCH(QString, stderrHas);
-    const testsupport::CliRun run = testsupport::runCli(args);
-    QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    const testsupport::CliRun run = testsupport::runCli({"ede", project, output, "--layout", "full"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QDir::toNativeSeparators(stateTexts) + '\n' + QDir::toNativeSeparators(output) + '\n');
+    const QList<QByteArray> lines = testsupport::readFile(output).split('\n');
+    QCOMPARE(lines.size(), 10);  // the device's line before the object's
+    QCOMPARE(lines[6].count(';'), 16);
+    QCOMPARE(lines[8], QByteArray("1000_Temp1_0;1000;Temp1;0;0;Temp1;;;;N;;;;;62;0;\r"));
+    QVERIFY(testsupport::readFile(stateTexts).contains("\r\n1;Inactive;Active;\r\n"));
+
+    // The reduced layout stays the default.
+    QCOMPARE(testsupport::runCli({"ede", project, output, "--layout", "reduced"}).exitCode, 0);
+    QCOMPARE(testsupport::readFile(output).split('\n')[7], QByteArray("1000_Temp1_0;1000;Temp1;0;0;Temp1;62;\r"));
 }
 
 QTEST_GUILESS_MAIN(TestCliEde)

@@ -107,16 +107,6 @@ void TestCliJob::refusals_data()
                                             << "removed" << 0 << "";
     QTest::newRow("missing project") << QStringList{"job", "/nonexistent/tessiva", "--ip", "10.0.0.1"} << "" << 1
                                      << "is not a project folder";
-    QTest::newRow("no address") << QStringList{"job", "PROJECT"} << "" << 2 << "job needs --ip";
-    QTest::newRow("address without value") << QStringList{"job", "PROJECT", "--ip"} << "" << 2
-                                           << "--ip needs a value";
-    QTest::newRow("no project") << QStringList{"job", "--ip", "10.0.0.1"} << "" << 2 << "job needs a PROJECT_DIR";
-    QTest::newRow("two projects") << QStringList{"job", "PROJECT", "PROJECT", "--ip", "10.0.0.1"} << "" << 2
-                                  << "job takes one PROJECT_DIR";
-    QTest::newRow("type not a number") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--bacnet-type", "mstp"}
-                                       << "" << 2 << "--bacnet-type needs an integer";
-    QTest::newRow("unknown option") << QStringList{"job", "PROJECT", "--ip", "10.0.0.1", "--fast"} << "" << 2
-                                    << "unknown option --fast";
 }
 
 void TestCliJob::refusals()

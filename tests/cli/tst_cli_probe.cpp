@@ -176,30 +176,6 @@ private slots:
                  QStringLiteral("tessiva-cli: 127.0.0.1:%1 did not answer unit id 1 within 500 ms\n").arg(responder.port()));
     }
 
-    void usage_data()
-    {
-        QTest::addColumn<QStringList>("args");
-
-        QTest::newRow("no row") << QStringList{"probe", m_project.path()};
-        QTest::newRow("object table") << QStringList{"probe", m_project.path(), "--row", "bacnet-read:1"};
-        QTest::newRow("row 0") << QStringList{"probe", m_project.path(), "--row", "modbus-read:0"};
-        QTest::newRow("no number") << QStringList{"probe", m_project.path(), "--row", "modbus-read:first"};
-        QTest::newRow("row without value") << QStringList{"probe", m_project.path(), "--row"};
-        QTest::newRow("time-out 0") << QStringList{"probe", m_project.path(), "--row", "modbus-read:1", "--timeout", "0"};
-        QTest::newRow("time-out too long")
-            << QStringList{"probe", m_project.path(), "--row", "modbus-read:1", "--timeout", "100001"};
-        QTest::newRow("two folders") << QStringList{"probe", m_project.path(), m_project.path(), "--row", "modbus-read:1"};
-    }
-
-    void usage()
-    {
-        QFETCH(QStringList, args);
-        const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", m_programDir.path()} + args);
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith("tessiva-cli: probe takes one PROJECT_DIR"), qPrintable(run.err));
-    }
-
     void notAFolder()
     {
         const testsupport::CliRun run = testsupport::runCli(

@@ -9,6 +9,7 @@ QString code() { return QStringLiteral("QX301"); }
 QString hardwareCode() { return QStringLiteral("QH301"); }
 QString description() { return QStringLiteral("BACnet / Modbus TCP Master - Converter"); }
 QString version() { return QStringLiteral("1.703"); }
+QString applicationName() { return QStringLiteral("Tessiva QX301 Configurator"); }
 QString documentCode() { return QStringLiteral("QD301"); }
 QString makerName() { return QStringLiteral("Trevalon"); }
 QString webLabel() { return QStringLiteral(TESSIVA_WEB_HOST); }

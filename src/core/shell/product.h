@@ -11,6 +11,9 @@ QString code();          // "QX301", the software
 QString hardwareCode();  // "QH301", the gateway itself
 QString description();   // "BACnet / Modbus TCP Master - Converter"
 QString version();       // "1.703"
+// "Tessiva QX301 Configurator": the window's and tessiva-cli's application
+// name, so both find the same per-user data folder.
+QString applicationName();
 QString documentCode();  // "QD301"
 QString makerName();     // "Trevalon"
 QString webLabel();      // the maker's web address as shown, "www.trevalon.com"

@@ -36,6 +36,7 @@ Settings readSettings(const QString &path)
     s.enableUpdate = flag("enable_update");
     s.enableJumpFieldTables = flag("enable_jump_field_tables");
     s.enableAutoSize = flag("Double_Click_Auto_Size");
+    s.edeFullLayout = std::strcmp(root.child("lastede").child("layout").text().get(), "full") == 0;
     return s;
 }
 
@@ -52,6 +53,9 @@ QByteArray serializeSettings(const Settings &s)
     appendTextElement(flags, "enable_update", flag(s.enableUpdate));
     appendTextElement(flags, "enable_jump_field_tables", flag(s.enableJumpFieldTables));
     appendTextElement(flags, "Double_Click_Auto_Size", flag(s.enableAutoSize));
+    // Only a choice away from the default is written: the file otherwise stays as other tools know it.
+    if (s.edeFullLayout)
+        appendTextElement(root.append_child("lastede"), "layout", QStringLiteral("full"));
     return serializeXml(doc);
 }
 

@@ -13,6 +13,7 @@ struct Settings {
     bool enableUpdate = false;
     bool enableJumpFieldTables = false;
     bool enableAutoSize = false;
+    bool edeFullLayout = false;  // the EDE save step's last choice: the full column layout
 
     bool operator==(const Settings &) const = default;
 };

@@ -49,7 +49,7 @@ TFAbout::TFAbout(Dialogs &dialogs, const QString &webBaseUrl, QWidget *parent)
     setObjectName(QStringLiteral("TFAbout"));
     applyCommonLook(this);
     setFixedSize(406, 148);
-    new ScreenFit(this);
+    m_screenFit = new ScreenFit(this);
     setWindowTitle(QStringLiteral("About..."));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -92,6 +92,26 @@ TFAbout::TFAbout(Dialogs &dialogs, const QString &webBaseUrl, QWidget *parent)
     ok->setGeometry(32, 115, 81, 26);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Below the specified layout: the one place the window says where the data lives.
+    m_dataFolder = new QLabel(this);
+    m_dataFolder->setObjectName(QStringLiteral("L_Data_Folder"));
+    m_dataFolder->setTextFormat(Qt::PlainText);  // a folder name is never markup
+    m_dataFolder->setWordWrap(true);
+    m_dataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_dataFolder->hide();
+}
+
+void TFAbout::showDataFolder(const QString &text)
+{
+    constexpr int Left = 32;
+    constexpr int Top = 156;
+    const int width = 406 - 2 * Left;
+    m_dataFolder->setText(text);
+    m_dataFolder->setToolTip(text);  // a path too long for a line is cut; the tip holds it whole
+    m_dataFolder->setGeometry(Left, Top, width, m_dataFolder->heightForWidth(width));
+    m_dataFolder->show();
+    m_screenFit->setWantedSize(QSize(406, Top + m_dataFolder->height() + 10));
 }
 
 void TFAbout::Label4Click()

@@ -114,6 +114,7 @@ void TestSettings::writeOrderAndRoundTrip()
     s.nameProject = "Plant <A&B>";
     s.enableJumpFieldTables = true;
     s.enableUpdate = true;
+    s.edeFullLayout = true;  // the EDE save step's choice, kept between runs
     QVERIFY(!Save_Setting(s, path));
     const QByteArray first = readFile(path);
     QCOMPARE(readSettings(path), s);
