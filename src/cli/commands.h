@@ -21,3 +21,6 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
 int commandMap(const QStringList &args, const AppState &state, CliStreams io);
 int commandJob(const QStringList &args, const AppState &state, CliStreams io);
 int commandProbe(const QStringList &args, const AppState &state, CliStreams io);
+int commandDump(const QStringList &args, const AppState &state, CliStreams io);
+int commandRecover(const QStringList &args, const AppState &state, CliStreams io);
+int commandDiff(const QStringList &args, const AppState &state, CliStreams io);

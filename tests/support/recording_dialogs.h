@@ -15,6 +15,7 @@ public:
     QList<Answer> answers;
     QStringList saveNames;  // answers to saveFileName, in order ("" = cancel)
     QStringList openNames;  // answers to openFileName, in order ("" = cancel)
+    QStringList folderNames;  // answers to existingFolder, in order ("" = cancel)
     QStringList openedUrls;
     QStringList valueTitles;                        // the titles of values() boxes, in order
     QList<QList<Field>> valueFields;                // what they asked, prefilled
@@ -45,6 +46,10 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
     {
         return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+    QString existingFolder(QWidget *, const QString &, const QString &) override
+    {
+        return folderNames.isEmpty() ? QString() : folderNames.takeFirst();
     }
     void openUrl(const QString &url) override { openedUrls.append(url); }
     void clear()

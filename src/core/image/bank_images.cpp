@@ -15,6 +15,17 @@
 
 using namespace image;
 
+namespace {
+
+constexpr int No_Bank_File_Changed = 1534;       // " No bank file was changed."
+constexpr int Cannot_Replace = 1535;             // "Cannot replace %1."
+constexpr int Some_Already_Replaced = 1536;      // " Some bank files were already replaced; build again."
+constexpr int Nothing_Replaced = 1537;           // " No bank file was changed; build again."
+constexpr int Not_Recorded_As_One_Build = 1538;  // " The bank files were written but are not recorded as one build; …"
+constexpr int Cannot_Create_Folder = 1539;       // "Cannot create the folder %1."
+
+} // namespace
+
 std::vector<BankFile> bankFiles(const BankImages &images)
 {
     const QStringList names = bankFileNames();
@@ -24,6 +35,22 @@ std::vector<BankFile> bankFiles(const BankImages &images)
     };
 }
 
+namespace {
+
+// A bank file with each section at its place in the file's layout.
+QByteArray placeSections(const BankLayout &layout, const std::array<QByteArray, 5> &bySectionKind)
+{
+    QByteArray file(layout.size, '\0');
+    for (const SectionPlace &place : layout.sections()) {
+        const QByteArray &bytes = bySectionKind[std::size_t(place.kind)];
+        Q_ASSERT(place.fileOffset + bytes.size() <= file.size());
+        file.replace(place.fileOffset, bytes.size(), bytes);
+    }
+    return file;
+}
+
+} // namespace
+
 Result<BankImages> compileImages(const Parameters &parameters, const std::vector<BacnetObject> &objects,
                                  const std::vector<ModbusRequest> &requests)
 {
@@ -31,40 +58,50 @@ Result<BankImages> compileImages(const Parameters &parameters, const std::vector
     LegacyParameters legacy = parameters.legacy;
     const bool longNames = parameters.longObjectNames;
 
-    const Result<ObjectSection> base = Fill_Objects(objects, Base_Object_Table_Address, longNames, ObjectTableKind::Base);
-    if (!base)
-        return base.error();
-    legacy.objectCounts = base->counts;
-
-    const Result<ObjectSection> k64 = Fill_Objects(objects, K64_Object_Table_Address, longNames, ObjectTableKind::Family);
-    if (!k64)
-        return k64.error();
-    block.objectCounts = k64->counts;
-
     if (requests.size() > std::size_t(Request_Slots))
         return requestsDoNotFit(int(requests.size()));
     block.requestCount = legacy.requestCount = quint32(requests.size());
     const QByteArray legacyRequests = Write_Request_Section(requests, RequestLayout::Legacy);
     const QByteArray newRequests = Write_Request_Section(requests, RequestLayout::New);
 
+    // Each family's files: its object table built for its own address, its
+    // parameter image pointing at its tables. The K64 and ESP32 tables
+    // differ only in the name addresses their slots hold.
     BankImages images;
-    images.bank1 = base->bytes + legacyRequests + Write_Legacy_Record(legacy);
+    for (const Family family : {Family::Base, Family::K64, Family::Esp32}) {
+        const ObjectTableKind tableKind = family == Family::Base ? ObjectTableKind::Base : ObjectTableKind::Family;
+        const Result<ObjectSection> table = Fill_Objects(objects, objectTableAddress(family), longNames, tableKind);
+        if (!table)
+            return table.error();
 
-    block.requestTableAddress = K64_Request_Table_Address;
-    block.objectTableAddress = K64_Object_Table_Address;
-    images.bank1K64 = Write_Parameter_Block(block);
-    images.bank2K64 = newRequests + k64->bytes;
-
-    // The ESP32 table differs only in the name addresses its slots hold.
-    const Result<ObjectSection> esp32 =
-        Fill_Objects(objects, Esp32_Object_Table_Address, longNames, ObjectTableKind::Family);
-    if (!esp32)
-        return esp32.error();
-    block.objectCounts = esp32->counts;
-    block.requestTableAddress = Esp32_Request_Table_Address;
-    block.objectTableAddress = Esp32_Object_Table_Address;
-    images.bank1Esp32 = Write_Parameter_Block(block);
-    images.bank2Esp32 = esp32->bytes + newRequests;
+        std::array<QByteArray, 5> sections;
+        sections[std::size_t(SectionKind::ObjectTable)] = table->bytes;
+        sections[std::size_t(SectionKind::LegacyRequestTable)] = legacyRequests;
+        sections[std::size_t(SectionKind::NewRequestTable)] = newRequests;
+        if (family == Family::Base) {
+            legacy.objectCounts = table->counts;
+            sections[std::size_t(SectionKind::LegacyRecord)] = Write_Legacy_Record(legacy);
+        } else {
+            block.objectCounts = table->counts;
+            block.requestTableAddress = requestTableAddress(family);
+            block.objectTableAddress = objectTableAddress(family);
+            sections[std::size_t(SectionKind::ParameterBlock)] = Write_Parameter_Block(block);
+        }
+        const QByteArray tablesFileBytes = placeSections(bankLayout(tablesFile(family)), sections);
+        switch (family) {
+        case Family::Base:
+            images.bank1 = tablesFileBytes;
+            break;
+        case Family::K64:
+            images.bank1K64 = placeSections(bankLayout(parametersFile(family)), sections);
+            images.bank2K64 = tablesFileBytes;
+            break;
+        case Family::Esp32:
+            images.bank1Esp32 = placeSections(bankLayout(parametersFile(family)), sections);
+            images.bank2Esp32 = tablesFileBytes;
+            break;
+        }
+    }
     return images;
 }
 
@@ -80,16 +117,18 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
 
     // The tables as the editors read them: a file that stopped loading or
     // holds more rows than its grids is refused, since the editors would not
-    // save it as it stands.
-    const TableLoad objectFile =
-        loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)), parameters->longObjectNames);
+    // save it as it stands. The build walks each table only to its end, which
+    // never lies below the file's rows, so the grids' blank rows are left out.
+    const TableLoad objectFile = loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)),
+                                                  parameters->longObjectNames, BlankRows::Omit);
     if (const Status incomplete = objectFile.incompleteness())
         return *incomplete;
     Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
     if (!objects)
         return objects.error();
 
-    const TableLoad requestFile = loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)));
+    const TableLoad requestFile =
+        loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)), BlankRows::Omit);
     if (const Status incomplete = requestFile.incompleteness())
         return *incomplete;
     Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, Decimal_Separator());
@@ -103,7 +142,7 @@ Status Write_Banks(const BankImages &images, const QString &binDir, const FileSy
 {
     const QDir dir(binDir);
     const auto nothingChanged = [](const Error &failed) {
-        return Error{CatalogueMessage(failed.message).appendEntry(1534)};  // " No bank file was changed."
+        return Error{CatalogueMessage(failed.message).appendEntry(No_Bank_File_Changed)};
     };
     if (const Status failed = removeLeftoverTemporaries(binDir))
         return nothingChanged(*failed);
@@ -129,20 +168,21 @@ Status Write_Banks(const BankImages &images, const QString &binDir, const FileSy
     QFile oldManifest(manifestPath);
     if (!oldManifest.remove() && oldManifest.exists()) {
         // "Cannot replace %1." then " No bank file was changed."
-        return Error{CatalogueMessage::filled(1535, QStringList{QDir::toNativeSeparators(manifestPath)}).appendEntry(1534)};
+        return Error{CatalogueMessage::filled(Cannot_Replace, QStringList{QDir::toNativeSeparators(manifestPath)})
+                         .appendEntry(No_Bank_File_Changed)};
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const Status failed = pending[i].commit()) {
             // " Some bank files were already replaced; build again." or " No bank file was changed; build again."
-            return Error{CatalogueMessage(failed->message).appendEntry(i > 0 ? 1536 : 1537)};
+            return Error{CatalogueMessage(failed->message).appendEntry(i > 0 ? Some_Already_Replaced : Nothing_Replaced)};
         }
     }
     // " The bank files were written but are not recorded as one build; build again."
     if (const Status failed = manifest.commit())
-        return Error{CatalogueMessage(failed->message).appendEntry(1538)};
+        return Error{CatalogueMessage(failed->message).appendEntry(Not_Recorded_As_One_Build)};
     // One flush of the folder carries the removal and the six renames.
     if (const Status failed = syncFolder(binDir, sync))
-        return Error{CatalogueMessage(failed->message).appendEntry(1536)};
+        return Error{CatalogueMessage(failed->message).appendEntry(Some_Already_Replaced)};
     return std::nullopt;
 }
 
@@ -158,6 +198,6 @@ Status buildProject(const QString &projectDir, const FileSync &sync)
         return images.error();
     const QString bin = binFolder(projectDir);
     if (!QDir().mkpath(bin))
-        return Error{CatalogueMessage::filled(1539, QStringList{QDir::toNativeSeparators(bin)})};  // "Cannot create the folder %1."
+        return Error{CatalogueMessage::filled(Cannot_Create_Folder, QStringList{QDir::toNativeSeparators(bin)})};
     return Write_Banks(*images, bin, sync);
 }

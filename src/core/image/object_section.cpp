@@ -10,6 +10,8 @@ using namespace image;
 
 namespace {
 
+constexpr int Names_Do_Not_Fit = 1532;  // "%1: the object names need more than the device's %2 bytes; shorten names in %3."
+
 // Converts one row; nullopt with no failure for a row of unknown type.
 std::optional<BacnetObject> readObject(RowNumbers &row)
 {
@@ -77,28 +79,27 @@ Result<ObjectSection> Fill_Objects(const std::vector<BacnetObject> &objects, qui
     int k = 1;  // byte 0 of the name area is the empty name
     for (int t = 1; t <= lastType; ++t) {
         for (const BacnetObject *o : byType[std::size_t(t - 1)]) {
-            putU32(slot + 0, o->position);
-            putU16(slot + 4, o->engUnit);
-            putU8(slot + 6, o->length);
-            putU8(slot + 7, quint8(o->direction));
+            putU32(slot + object_slot::Position, o->position);
+            putU16(slot + object_slot::EngUnit, o->engUnit);
+            putU8(slot + object_slot::Length, o->length);
+            putU8(slot + object_slot::Direction, quint8(o->direction));
             const QStringView name = QStringView(o->name).left(shape.nameLimit);
             if (name.isEmpty()) {
-                putU32(slot + 8, nameBase);
+                putU32(slot + object_slot::NameAddress, nameBase);
             } else {
                 if (k + name.size() + 1 > Name_Area_Size) {
-                    // "%1: the object names need more than the device's %2 bytes; shorten names in %3."
                     return Error{CatalogueMessage::filled(
-                        1532, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
+                        Names_Do_Not_Fit, {CatalogueMessage::literal(QString::fromLatin1(project_files::objects)),
                                CatalogueMessage::number(Name_Area_Size),
                                CatalogueMessage::entry(accessEditorEntry(AccessFile::Objects))})};
                 }
-                putU32(slot + 8, nameBase + quint32(k));
+                putU32(slot + object_slot::NameAddress, nameBase + quint32(k));
                 for (QChar c : name)
                     names[k++] = char(c.unicode() & 0xFF);
                 names[k++] = '\0';
             }
-            putU16(slot + 12, o->rowNumber);
-            putU8(slot + 14, o->bit);
+            putU16(slot + object_slot::RowNumber, o->rowNumber);
+            putU8(slot + object_slot::Bit, o->bit);
             slot += Object_Slot_Size;
             ++section.counts[std::size_t(t - 1)];
         }

@@ -3,31 +3,12 @@
 #include "core/access/object_types.h"
 #include "core/image/image_layout.h"
 #include "core/image/little_endian.h"
+#include "core/image/parameter_layout.h"
 
 
 using namespace image;
 
 namespace {
-
-constexpr quint8 Kind_Byte = 0x25;
-constexpr int Block_Name_Limit = 32;   // 0x644..0x663 are free of other fields
-constexpr int Legacy_Name_Limit = 16;  // 0x050..0x05F, the kind byte follows
-
-// Offsets of the object counts in the parameter block, by type number - 1.
-// The block has no count for BIT STRING VALUE.
-constexpr std::array<int, Family_Object_Type_Count> blockCountOffsets = {
-    0x138, 0x13C, 0x144, 0x148, 0x150, 0x154, 0x158, 0x15C, 0x160, 0x164,
-    0x168, 0x16C, 0x140, 0x14C, 0x170, 0x174, 0x178, 0x17C, 0x700,
-};
-
-int legacyCountOffset(int type)
-{
-    if (type <= 9)
-        return 0x084 + 4 * (type - 1);
-    if (type <= 18)
-        return 0x120 + 4 * (type - 10);
-    return type == 19 ? 0x264 : 0x280;
-}
 
 void putOctets(char *at, const Octets &octets)
 {
@@ -151,80 +132,82 @@ Result<Parameters> Read_Parameters(const QString &fileParGen)
 
 QByteArray Write_Parameter_Block(const ParameterBlock &b)
 {
+    using namespace image::block;
     QByteArray image(Parameter_Image_Size, '\0');
     char *at = image.data();
-    putU32(at + 0x000, 125000);
-    putU32(at + 0x004, 125000);
-    putU32(at + 0x00C, 9600);
-    putU16(at + 0x010, 8);
-    putU32(at + 0x020, b.requestTimeout);
-    putU32(at + 0x024, b.cycleDelay);
-    putOctets(at + 0x028, b.bacnetIp);
-    putOctets(at + 0x02C, b.bacnetMask);
-    putOctets(at + 0x030, b.bacnetGateway);
-    putU16(at + 0x034, 10000);
-    putU16(at + 0x036, b.modbusPort);
-    putU16(at + 0x038, b.modbusPort);
-    putU16(at + 0x03A, b.bacnetIpPort);
-    putU32(at + 0x048, b.requestCount);
-    putU8(at + 0x060, Kind_Byte);
-    putU32(at + 0x0C4, b.requestTableAddress);
-    putU32(at + 0x0F8, b.objectTableAddress);
-    putU8(at + 0x100, b.mstpMac);
-    putU8(at + 0x101, b.mstpMaxMaster);
-    putU8(at + 0x102, b.mstpMaxInfoFrames);
-    putU16(at + 0x10E, b.mstpNetwork);
-    putU32(at + 0x12C, b.mstpDeviceInstance);
-    putU32(at + 0x134, b.ipDeviceInstance);
+    putU32(at + Clock1, Clock_Value);
+    putU32(at + Clock2, Clock_Value);
+    putU32(at + SerialRate, Serial_Rate_Value);
+    putU16(at + DataBits, Data_Bits_Value);
+    putU32(at + RequestTimeout, b.requestTimeout);
+    putU32(at + CycleDelay, b.cycleDelay);
+    putOctets(at + BacnetIp, b.bacnetIp);
+    putOctets(at + BacnetMask, b.bacnetMask);
+    putOctets(at + BacnetGateway, b.bacnetGateway);
+    putU16(at + FixedPort, Fixed_Port_Value);
+    putU16(at + block::ModbusPort, b.modbusPort);
+    putU16(at + ModbusPortAgain, b.modbusPort);
+    putU16(at + BacnetIpPort, b.bacnetIpPort);
+    putU32(at + RequestCount, b.requestCount);
+    putU8(at + KindByte, Kind_Byte);
+    putU32(at + RequestTableAddress, b.requestTableAddress);
+    putU32(at + ObjectTableAddress, b.objectTableAddress);
+    putU8(at + MstpMac, b.mstpMac);
+    putU8(at + MstpMaxMaster, b.mstpMaxMaster);
+    putU8(at + MstpMaxInfoFrames, b.mstpMaxInfoFrames);
+    putU16(at + MstpNetwork, b.mstpNetwork);
+    putU32(at + MstpDeviceInstance, b.mstpDeviceInstance);
+    putU32(at + IpDeviceInstance, b.ipDeviceInstance);
     for (int t = 1; t <= Family_Object_Type_Count; ++t)
-        putU32(at + blockCountOffsets[std::size_t(t - 1)], b.objectCounts[std::size_t(t - 1)]);
-    putOctets(at + 0x184, b.modbusIp);
-    putOctets(at + 0x188, b.modbusMask);
-    putOctets(at + 0x18C, b.modbusGateway);
-    putU32(at + 0x198, b.mstpBaudRate);
-    putU8(at + 0x1AA, b.mstpParity);
+        putU32(at + Count_Offsets[std::size_t(t - 1)], b.objectCounts[std::size_t(t - 1)]);
+    putOctets(at + ModbusIp, b.modbusIp);
+    putOctets(at + ModbusMask, b.modbusMask);
+    putOctets(at + ModbusGateway, b.modbusGateway);
+    putU32(at + MstpBaudRate, b.mstpBaudRate);
+    putU8(at + MstpParity, b.mstpParity);
     for (int i = 0; i < 8; ++i)
-        putU8(at + 0x1B4 + i, 8);
-    putName(at + 0x644, b.deviceName, Block_Name_Limit);
+        putU8(at + EightBytes + i, 8);
+    putName(at + DeviceName, b.deviceName, DeviceNameLimit);
     stampChecksum(image);
     return image;
 }
 
 QByteArray Write_Legacy_Record(const LegacyParameters &l)
 {
+    using namespace image::legacy;
     QByteArray image(Parameter_Image_Size, '\0');
     char *at = image.data();
-    putU32(at + 0x000, 250000);
-    putU32(at + 0x00C, l.mstpBaudRate);
-    putU16(at + 0x010, 8);
-    putU16(at + 0x012, l.mstpParity);
-    putU32(at + 0x018, 1);
-    putU32(at + 0x020, l.requestTimeout);
-    putU32(at + 0x024, l.cycleDelay);
-    putOctets(at + 0x028, l.bacnetIp);
-    putOctets(at + 0x02C, l.bacnetMask);
-    putOctets(at + 0x030, l.bacnetGateway);
-    putU16(at + 0x034, 10000);
-    putU16(at + 0x036, l.modbusPort);
-    putU16(at + 0x038, l.modbusPort);
-    putU16(at + 0x03A, 0);
-    putU16(at + 0x040, 8);
-    putU32(at + 0x048, l.requestCount);
-    putName(at + 0x050, l.deviceName, Legacy_Name_Limit);
-    putU8(at + 0x060, Kind_Byte);
-    putU16(at + 0x068, l.bacnetIpPort);
+    putU32(at + Clock, Clock_Value);
+    putU32(at + MstpBaudRate, l.mstpBaudRate);
+    putU16(at + DataBits, Data_Bits_Value);
+    putU16(at + MstpParity, l.mstpParity);
+    putU32(at + One, One_Value);
+    putU32(at + RequestTimeout, l.requestTimeout);
+    putU32(at + CycleDelay, l.cycleDelay);
+    putOctets(at + BacnetIp, l.bacnetIp);
+    putOctets(at + BacnetMask, l.bacnetMask);
+    putOctets(at + BacnetGateway, l.bacnetGateway);
+    putU16(at + FixedPort, Fixed_Port_Value);
+    putU16(at + legacy::ModbusPort, l.modbusPort);
+    putU16(at + ModbusPortAgain, l.modbusPort);
+    putU16(at + ZeroPort, 0);
+    putU16(at + DataBitsAgain, Data_Bits_Value);
+    putU32(at + RequestCount, l.requestCount);
+    putName(at + DeviceName, l.deviceName, DeviceNameLimit);
+    putU8(at + KindByte, Kind_Byte);
+    putU16(at + BacnetIpPort, l.bacnetIpPort);
     for (int t = 1; t <= Object_Type_Count; ++t)
-        putU32(at + legacyCountOffset(t), l.objectCounts[std::size_t(t - 1)]);
-    putU32(at + 0x0A8, l.ipDeviceInstance);
-    putU32(at + 0x148, l.mstpDeviceInstance);
-    putU8(at + 0x14C, l.mstpMac);
-    putU8(at + 0x14D, l.mstpMaxMaster);
-    putU8(at + 0x14E, l.mstpMaxInfoFrames);
-    putU16(at + 0x150, l.mstpNetwork);
-    putOctets(at + 0x174, l.modbusIp);
-    putOctets(at + 0x178, l.modbusMask);
-    putOctets(at + 0x17C, l.modbusGateway);
-    putU32(at + 0x268, 0xFFFFFFFF);
+        putU32(at + countOffset(t), l.objectCounts[std::size_t(t - 1)]);
+    putU32(at + IpDeviceInstance, l.ipDeviceInstance);
+    putU32(at + MstpDeviceInstance, l.mstpDeviceInstance);
+    putU8(at + MstpMac, l.mstpMac);
+    putU8(at + MstpMaxMaster, l.mstpMaxMaster);
+    putU8(at + MstpMaxInfoFrames, l.mstpMaxInfoFrames);
+    putU16(at + MstpNetwork, l.mstpNetwork);
+    putOctets(at + ModbusIp, l.modbusIp);
+    putOctets(at + ModbusMask, l.modbusMask);
+    putOctets(at + ModbusGateway, l.modbusGateway);
+    putU32(at + AllOnes, All_Ones_Value);
     stampChecksum(image);
     return image;
 }

@@ -14,6 +14,9 @@ using namespace image;
 
 namespace {
 
+constexpr int Not_An_Address = 1525;       // "IP_Address "%1" is not an address A.B.C.D of four integers"
+constexpr int Requests_Do_Not_Fit = 1533;  // "%1: %2 requests do not fit the device's %3 request slots; …"
+
 ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
 {
     namespace col = request_column;
@@ -25,8 +28,7 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
     if (const std::optional<Ipv4Octets> octets = parseIpv4(ip, Ipv4Rule{.blanksAroundOctets = true, .octetRangeChecked = false}))
         q.ipAddress = octets->toNumber();
     else
-        // "IP_Address "%1" is not an address A.B.C.D of four integers"
-        row.fail(CatalogueMessage::filled(1525, QStringList{ip}));
+        row.fail(CatalogueMessage::filled(Not_An_Address, QStringList{ip}));
     q.port = quint16(row.integerOr(col::Port, 502));
     q.slaveId = quint8(row.requiredInteger(col::SlaveId));
     const RequestType *type = requestTypeNamed(grid, row.text(col::Type));
@@ -66,8 +68,7 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
 
 Error requestsDoNotFit(int requestCount)
 {
-    // "%1: %2 requests do not fit the device's %3 request slots; remove requests in %4."
-    return Error{CatalogueMessage::filled(1533, {CatalogueMessage::literal(QString::fromLatin1(project_files::requests)),
+    return Error{CatalogueMessage::filled(Requests_Do_Not_Fit, {CatalogueMessage::literal(QString::fromLatin1(project_files::requests)),
                                                  CatalogueMessage::number(requestCount),
                                                  CatalogueMessage::number(Request_Slots),
                                                  CatalogueMessage::entry(accessEditorEntry(AccessFile::Requests))})};
@@ -94,31 +95,37 @@ Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QCh
     return requests;
 }
 
+int flagByteOffset(RequestLayout layout)
+{
+    return layout == RequestLayout::Legacy ? request_slot::LegacyFlags : request_slot::NewFlags;
+}
+
 QByteArray Write_Request_Section(const std::vector<ModbusRequest> &requests, RequestLayout layout)
 {
     QByteArray bytes(Request_Section_Size, '\0');
-    const int flagOffset = layout == RequestLayout::Legacy ? 29 : 28;
+    const int flagOffset = flagByteOffset(layout);
     for (int s = 0; s < Request_Slots; ++s) {
         char *slot = bytes.data() + qsizetype(s) * Request_Slot_Size;
         if (s >= int(requests.size())) {
-            putF32(slot + 20, 1.0f);
+            putF32(slot + request_slot::Factor, 1.0f);
             continue;
         }
+        using namespace request_slot;
         const ModbusRequest &q = requests[std::size_t(s)];
-        putU16(slot + 0, q.position);
-        putU16(slot + 2, q.bit);
-        putU32(slot + 4, q.pollTime);
-        putU8(slot + 8, q.slaveId);
-        putU8(slot + 9, q.functionCode);
-        putU16(slot + 10, q.address);
-        putU16(slot + 12, q.points);
-        putU16(slot + 14, q.port);
-        putU32(slot + 16, q.ipAddress);
-        putF32(slot + 20, q.factor);
-        putU32(slot + 24, q.maxError);
+        putU16(slot + Position, q.position);
+        putU16(slot + Bit, q.bit);
+        putU32(slot + PollTime, q.pollTime);
+        putU8(slot + SlaveId, q.slaveId);
+        putU8(slot + FunctionCode, q.functionCode);
+        putU16(slot + Address, q.address);
+        putU16(slot + Points, q.points);
+        putU16(slot + Port, q.port);
+        putU32(slot + IpAddress, q.ipAddress);
+        putF32(slot + Factor, q.factor);
+        putU32(slot + MaxError, q.maxError);
         putU8(slot + flagOffset, q.flags);
-        putU8(slot + 30, q.dataByteCount);
-        putU8(slot + 31, q.options);
+        putU8(slot + DataByteCount, q.dataByteCount);
+        putU8(slot + Options, q.options);
     }
     return bytes;
 }

@@ -53,6 +53,7 @@ Error requestsDoNotFit(int requestCount);
 // The flag byte sits at slot byte 29 in the base family's table, at 28 in
 // the K64 and ESP32 families'.
 enum class RequestLayout { Legacy, New };
+int flagByteOffset(RequestLayout layout);
 
 // All 1024 slots (Request_Section_Size bytes); unused slots hold only the
 // factor 1.0.

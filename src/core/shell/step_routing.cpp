@@ -9,6 +9,7 @@ Step routeStep(Step clicked, bool configurationOpen)
     case Step::EdeFile:
     case Step::DataMap:
     case Step::UpdateDevice:
+    case Step::Compare:
         return configurationOpen ? clicked : Step::ProjectNotValid;
     default:
         return clicked;

@@ -16,6 +16,7 @@ enum class Step {
     EdeFile,
     DataMap,
     UpdateDevice,
+    Compare,  // the open configuration against another one or a bin folder
 };
 
 // The step a click starts: a step that needs an open configuration becomes

@@ -174,6 +174,11 @@ QString WidgetDialogs::openFileName(QWidget *parent, const QString &caption, con
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QString WidgetDialogs::existingFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 void WidgetDialogs::openUrl(const QString &url)
 {
     QDesktopServices::openUrl(QUrl(url));

@@ -44,6 +44,14 @@ public:
                                  const QString &filter) = 0;
     // Opens a web link in the user's browser.
     virtual void openUrl(const QString &url) = 0;
+    // A folder chooser; empty when the user cancels (and where a seam offers none).
+    virtual QString existingFolder(QWidget *parent, const QString &caption, const QString &folder)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(folder);
+        return {};
+    }
 };
 
 // The real boxes. A message that is a long list shows its first lines and
@@ -63,6 +71,7 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
     void openUrl(const QString &url) override;
+    QString existingFolder(QWidget *parent, const QString &caption, const QString &folder) override;
 
     // The box a message shows in, not yet shown; the caller owns it.
     QMessageBox *messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,

@@ -9,7 +9,10 @@
 #include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
 #include "core/image/bank_images.h"
+#include "core/image/bank_recovery.h"
+#include "core/image/compare.h"
 #include "core/image/pinger.h"
+#include "gui/image/compare_window.h"
 #include "gui/image/tf_boot_tcp.h"
 #include "gui/shell/caption_fit.h"
 #include "gui/shell/clickable_label.h"
@@ -20,6 +23,7 @@
 #include "gui/shell/screen_fit.h"
 #include "gui/shell/soft_options_dialog.h"
 #include "core/shell/product.h"
+#include "core/shell/project_files.h"
 #include "core/shell/release_check.h"
 #include "core/shell/step_routing.h"
 
@@ -98,8 +102,10 @@ TFNew_Project *TFTessivoreFirmWare::newProjectDialog()
 
 TFOpenConf *TFTessivoreFirmWare::openConfDialog()
 {
-    if (!m_openConf)
+    if (!m_openConf) {
         m_openConf = new TFOpenConf(m_state, m_catalogue, this);
+        connect(m_openConf, &TFOpenConf::recoverRequested, this, [this] { m_recoverAsked = true; });
+    }
     return m_openConf;
 }
 
@@ -166,6 +172,18 @@ TFDataMap *TFTessivoreFirmWare::dataMapDialog()
         });
     }
     return m_dataMap;
+}
+
+TFCompare *TFTessivoreFirmWare::compareDialog()
+{
+    if (!m_compare) {
+        m_compare = new TFCompare(m_catalogue, this);
+        connect(m_compare, &TFCompare::rowRequested, this, [this](GridId grid, GridRow row) {
+            m_rowFromCompare = TableRow{grid, row};
+            m_compare->accept();
+        });
+    }
+    return m_compare;
 }
 
 QString TFTessivoreFirmWare::statusText() const
@@ -240,6 +258,7 @@ void TFTessivoreFirmWare::placeControls()
         {"Btn_BACnet_EDE_File", Step::EdeFile, 80, 244, QStyle::SP_DialogSaveButton},
         {"Btn_Data_Map", Step::DataMap, 258, 244, QStyle::SP_FileDialogContentsView},
         {"Btn_CreateBin", Step::UpdateDevice, 80, 288, QStyle::SP_ArrowUp},
+        {"Btn_Compare", Step::Compare, 258, 288, QStyle::SP_FileDialogDetailedView},
     };
     for (const auto &s : stepButtons) {
         QPushButton *b = addButton(s.name, s.step, s.x, s.y, Step_Button_Width, Step_Button_Height);
@@ -297,6 +316,7 @@ void TFTessivoreFirmWare::Set_Lang()
     m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[1277]);
     m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[2580]);
     m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
+    m_buttons.at(QStringLiteral("Btn_Compare"))->setText(m_catalogue[1766]);  // "Compare with…"
     fitCaptions(this);
 }
 
@@ -320,6 +340,7 @@ void TFTessivoreFirmWare::Change_Language()
     follow(m_bacnetAccess);
     follow(m_setAccessTcp);
     follow(m_dataMap);
+    follow(m_compare);
 }
 
 void TFTessivoreFirmWare::showConfigurationLabels()
@@ -370,6 +391,9 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
         close();
         break;
     case Step::About:
+        // "Configurations and settings are kept in %1"
+        aboutDialog()->showDataFolder(
+            CatalogueMessage::filled(1672, QStringList{QDir::toNativeSeparators(m_state.dirProgram)}).text(m_catalogue));
         aboutDialog()->exec();
         break;
     case Step::Options:
@@ -400,6 +424,9 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
     case Step::UpdateDevice:
         Update_Device();
         break;
+    case Step::Compare:
+        Compare_With();
+        break;
     case Step::None:
         break;
     }
@@ -419,8 +446,12 @@ void TFTessivoreFirmWare::Create_New_Project()
 
 void TFTessivoreFirmWare::Open_Project()
 {
-    if (openConfDialog()->exec() != QDialog::Accepted)
+    m_recoverAsked = false;
+    if (openConfDialog()->exec() != QDialog::Accepted) {
+        if (m_recoverAsked)
+            Recover_Project();
         return;
+    }
     openProject(m_state, m_openConf->nameConf());
     if (m_state.hasProject())
         showConfigurationLabels();
@@ -435,12 +466,22 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
     if (chosen.isEmpty())
         return;
     const QString fileName = edeFileName(chosen);
-    if (QFileInfo::exists(fileName)
+    // The layout: the reduced one the device maker's tools read, or the full
+    // one workstations read by column number; the last choice is offered again.
+    // "Full EDE layout: 16 columns for workstations that read by column number, and a state-texts file"
+    const std::optional<QVariantList> layoutChoice =
+        m_dialogs.values(this, m_catalogue[1277], {{m_catalogue[1668], m_state.settings.edeFullLayout}});
+    if (!layoutChoice)
+        return;
+    const bool full = layoutChoice->value(0).toBool();
+    m_state.settings.edeFullLayout = full;
+    if ((QFileInfo::exists(fileName) || (full && QFileInfo::exists(edeStateTextsFileName(fileName))))
         && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
     int objects = 0;
-    if (const Status failed =
-            writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName, QDateTime::currentDateTime(), &objects)) {
+    if (const Status failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName,
+                                           QDateTime::currentDateTime(), &objects,
+                                           full ? EdeLayout::Full : EdeLayout::Reduced)) {
         m_dialogs.error(this, failed->text(m_catalogue));
         return;
     }
@@ -459,6 +500,66 @@ void TFTessivoreFirmWare::Data_Map()
             return;
         openTableAt(*m_rowFromMap);
     }
+}
+
+void TFTessivoreFirmWare::Compare_With()
+{
+    // "Compare with…": another configuration, or a bin folder for this one's.
+    const QString other = m_dialogs.existingFolder(this, m_catalogue[1766], m_state.dirProjects);
+    if (other.isEmpty())
+        return;
+    const std::optional<ComparedKind> kind = comparedKind(other);
+    if (kind != ComparedKind::ProjectFolder && kind != ComparedKind::BinFolder) {
+        // "%1 holds neither a configuration nor bank files."
+        m_dialogs.error(this, CatalogueMessage::filled(1736, QStringList{QDir::toNativeSeparators(other)}).text(m_catalogue));
+        return;
+    }
+    const QString mine = *kind == ComparedKind::ProjectFolder ? m_state.pathProject : binFolder(m_state.pathProject);
+    // As the data map: a row asked for opens in its table, then the list comes back, compared again.
+    for (;;) {
+        const Result<Differences> differences = differencesBetween(*kind, other, mine);
+        if (!differences) {
+            m_dialogs.error(this, differences.error().text(m_catalogue));
+            return;
+        }
+        compareDialog()->setDifferences(other, mine, *differences);
+        m_rowFromCompare.reset();
+        m_compare->exec();
+        if (!m_rowFromCompare)
+            return;
+        openTableAt(*m_rowFromCompare);
+    }
+}
+
+void TFTessivoreFirmWare::Recover_Project()
+{
+    // "Recover from bank files…": the bin folder, then the new configuration's name.
+    const QString bin = m_dialogs.existingFolder(this, m_catalogue[1767], m_state.dirProjects);
+    if (bin.isEmpty())
+        return;
+    const QString previous = m_state.nameProject();
+    if (newProjectDialog()->exec() != QDialog::Accepted)
+        return;
+    const Result<RecoveredProject> recovered = recoverConfiguration(bin, m_state.pathProject);
+    if (!recovered) {
+        // The configuration just made stays empty: it goes, the previous one comes back.
+        QDir made(m_state.pathProject);
+        made.rmdir(QLatin1StringView(project_files::binFolder));
+        QDir().rmdir(m_state.pathProject);
+        openProject(m_state, previous);
+        if (m_state.hasProject())
+            showConfigurationLabels();
+        else
+            showNoConfiguration();
+        m_dialogs.error(this, recovered.error().text(m_catalogue));
+        return;
+    }
+    showConfigurationLabels();
+    // What the bank files did not hold.
+    QStringList lines;
+    for (const CatalogueMessage &note : recovered->notes)
+        lines << note.text(m_catalogue);
+    m_dialogs.information(this, lines.join(u'\n'));
 }
 
 void TFTessivoreFirmWare::openTableAt(const TableRow &row)

@@ -21,6 +21,7 @@ class TFAbout;
 class TFBACnet_Eng_Unit;
 class TFBACnetSetAccess;
 class TFBootTCP;
+class TFCompare;
 class TFDataMap;
 class TFNew_Project;
 class TFOpenConf;
@@ -54,6 +55,11 @@ public:
     void BACnet_EDE_File();
     // The data map; a row it asks for opens in its table dialog once the map closes.
     void Data_Map();
+    // The open configuration against another one, or its bin folder against
+    // another bin folder; a row asked for opens as from the data map.
+    void Compare_With();
+    // A new configuration made again from a bin folder (from Open Configuration).
+    void Recover_Project();
 
     TFNew_Project *newProjectDialog();
     TFOpenConf *openConfDialog();
@@ -65,6 +71,7 @@ public:
     TFBACnet_Eng_Unit *unitPickerDialog();
     TFBACnetSetAccess *bacnetAccessDialog();
     TFDataMap *dataMapDialog();
+    TFCompare *compareDialog();
     // What the last step wrote ("EDE file written: ..."), empty before.
     QString statusText() const;
 
@@ -112,4 +119,7 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     TFDataMap *m_dataMap = nullptr;
     std::optional<TableRow> m_rowFromMap;
+    TFCompare *m_compare = nullptr;
+    std::optional<TableRow> m_rowFromCompare;
+    bool m_recoverAsked = false;
 };

@@ -32,9 +32,13 @@ TFOpenConf::TFOpenConf(const AppState &state, const TextCatalogue &catalogue, QW
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     m_cancel->setAutoDefault(false);
+    m_recover = new QPushButton(this);
+    m_recover->setObjectName(QStringLiteral("Btn_Recover"));
+    m_recover->setAutoDefault(false);
 
     // The list grows with the window.
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_recover);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -55,6 +59,10 @@ TFOpenConf::TFOpenConf(const AppState &state, const TextCatalogue &catalogue, QW
     connect(m_list, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_recover, &QPushButton::clicked, this, [this] {
+        reject();
+        emit recoverRequested();
+    });
     Set_Lang();
 }
 
@@ -65,6 +73,7 @@ void TFOpenConf::Set_Lang()
     m_label->setText(m_catalogue[35]);
     m_ok->setText(m_catalogue[36]);
     m_cancel->setText(m_catalogue[37]);
+    m_recover->setText(m_catalogue[1767]);  // "Recover from bank files…"
     fitCaptions(this);
 }
 

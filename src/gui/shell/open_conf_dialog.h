@@ -10,7 +10,8 @@ class QListWidget;
 class QPushButton;
 class TextCatalogue;
 
-// Picks one of the existing configurations.
+// Picks one of the existing configurations, or asks for a configuration
+// made again from bank files (the main window recovers it).
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,10 @@ public:
     // The chosen configuration; kept between showings.
     const QString &nameConf() const { return m_nameConf; }
     const QStringList &configurations() const { return m_names; }
+
+signals:
+    // "Recover from bank files…": the dialog closes with Cancel.
+    void recoverRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -34,6 +39,7 @@ private:
     QListWidget *m_list;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    QPushButton *m_recover;
     QString m_nameConf;
     QStringList m_names;
 };

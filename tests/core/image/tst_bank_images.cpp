@@ -1,5 +1,6 @@
 #include "image_test_helpers.h"
 
+#include "core/image/bank_decoder.h"
 #include "core/image/bank_images.h"
 #include "core/image/bank_set.h"
 
@@ -285,26 +286,36 @@ void TestBankImages::longObjectNames()
     writeProject(dir.path(), "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>",
                  objectFile(objectRows(1000, name32), objectRows(23, name32)), QByteArray());
     const BankImages b = compile(dir.path());
+    const BankDecode decoded = decodeBankFiles(bankFiles(b));
+    QVERIFY(decoded.clean());
 
     const struct {
-        const QByteArray &bytes;
+        image::BankFileKind kind;
         int section;
         quint32 address;
-    } sections[] = {{b.bank1, 0, 0x4F800}, {b.bank2K64, 0x8000, 0x88000}, {b.bank2Esp32, 0, 0x310000}};
+    } sections[] = {{image::BankFileKind::Bank1, 0, 0x4F800},
+                    {image::BankFileKind::Bank2K64, 0x8000, 0x88000},
+                    {image::BankFileKind::Bank2Esp32, 0, 0x310000}};
     for (const auto &s : sections) {
-        const int names = s.section + 0x3FF0;
+        const DecodedObjectSection &table = *decoded.bank(s.kind)->objects;
+        QCOMPARE(table.longObjectNames, std::optional<bool>(true));
+        QCOMPARE(table.objects.size(), std::size_t(1023));
         // Multi State Input rows (odd) come before Analog Value rows (even);
         // slot 511 holds the last Multi State Input (write row 23, numbered
         // after the 1000 read rows), slot 1022, the last one written, the last
         // Analog Value.
-        QCOMPARE(u16(s.bytes, s.section + 511 * 16 + 12), 1023);
-        QCOMPARE(u16(s.bytes, s.section + 1022 * 16 + 12), 1022);
-        QCOMPARE(u8(s.bytes, names), 0);
-        QCOMPARE(s.bytes.mid(names + 1, 33), name32 + '\0');
-        QCOMPARE(u32(s.bytes, s.section + 8), s.address + 0x3FF0 + 1);
-        QCOMPARE(u32(s.bytes, s.section + 1022 * 16 + 8), s.address + 0x3FF0 + 1 + 1022 * 33);
-        QVERIFY(allZero(s.bytes, names + 1 + 1023 * 33, s.section + 0x10800));
-        QVERIFY(allZero(s.bytes, s.section + 0x10800 - 16400, s.section + 0x10800));
+        QCOMPARE(table.objects[511].object.rowNumber, 1023);
+        QCOMPARE(table.objects[1022].object.rowNumber, 1022);
+        QCOMPARE(table.objects[1022].object.name, QString(name32));
+        QCOMPARE(table.objects[0].nameAddress, s.address + 0x3FF0 + 1);
+        QCOMPARE(table.objects[1022].nameAddress, s.address + 0x3FF0 + 1 + 1022 * 33);
+
+        // The name area right after slot 1022, the section filled up with zeros.
+        const QByteArray &bytes = decoded.bank(s.kind)->bytes;
+        const int names = s.section + 0x3FF0;
+        QCOMPARE(u8(bytes, names), 0);
+        QVERIFY(allZero(bytes, names + 1 + 1023 * 33, s.section + 0x10800));
+        QVERIFY(allZero(bytes, s.section + 0x10800 - 16400, s.section + 0x10800));
     }
     QCOMPARE(u32(b.bank1K64, 0x140) + u32(b.bank1K64, 0x164), 1023u);
 }

@@ -1,6 +1,7 @@
 #include "image_test_helpers.h"
 
 #include "core/image/image_layout.h"
+#include "core/image/object_decoder.h"
 #include "core/image/object_section.h"
 
 #include <QtTest>
@@ -173,20 +174,25 @@ void TestObjectSection::typesAndRowNumbers()
     const std::vector<BacnetObject> objects = objectsOf(file);
     QCOMPARE(objects.size(), std::size_t(4));
 
+    // Read back, slot by slot: type, row number, direction, name.
+    const auto slotsOf = [](const ObjectSection &section, quint32 address) {
+        QStringList seen;
+        for (const DecodedObject &o : decodeObjectSection(section.bytes, address, section.counts).objects) {
+            seen << QStringLiteral("%1 row %2 dir %3 %4")
+                        .arg(o.object.type).arg(o.object.rowNumber).arg(int(o.object.direction)).arg(o.object.name);
+        }
+        return seen;
+    };
     const ObjectSection family = sectionOf(objects, image::K64_Object_Table_Address, false);
-    QCOMPARE(u16(family.bytes, 0 + 12), 3);   // analog input, third read row
-    QCOMPARE(u16(family.bytes, 16 + 12), 4);  // octet string, R = 3 read rows
+    // The analog input is the third read row; the octet string's number counts R = 3 read rows.
+    QCOMPARE(slotsOf(family, image::K64_Object_Table_Address), QStringList({"1 row 3 dir 0 A", "19 row 4 dir 1 O"}));
     QVERIFY(allZero(family.bytes, 32, 0x7FF0));
-    QCOMPARE(family.counts[0], 1u);
-    QCOMPARE(family.counts[18], 1u);
     QCOMPARE(family.counts[19], 0u);
 
     // The base table adds the bit strings, last, read row before write row.
     const ObjectSection base = sectionOf(objects, image::Base_Object_Table_Address, false, ObjectTableKind::Base);
-    QCOMPARE(u16(base.bytes, 32 + 12), 1);
-    QCOMPARE(u16(base.bytes, 48 + 12), 5);
-    QCOMPARE(u8(base.bytes, 48 + 7), 1);
-    QCOMPARE(base.counts[19], 2u);
+    QCOMPARE(slotsOf(base, image::Base_Object_Table_Address),
+             QStringList({"1 row 3 dir 0 A", "19 row 4 dir 1 O", "20 row 1 dir 0 S", "20 row 5 dir 1 W"}));
     QVERIFY(allZero(base.bytes, 64, 0x7FF0));
 }
 

@@ -28,6 +28,7 @@ void TestStepRouting::route_data()
     QTest::newRow("ede, nothing open") << Step::EdeFile << false << Step::ProjectNotValid;
     QTest::newRow("data map, nothing open") << Step::DataMap << false << Step::ProjectNotValid;
     QTest::newRow("update, nothing open") << Step::UpdateDevice << false << Step::ProjectNotValid;
+    QTest::newRow("compare, nothing open") << Step::Compare << false << Step::ProjectNotValid;
     QTest::newRow("communication") << Step::SetCommunication << true << Step::SetCommunication;
     QTest::newRow("modbus") << Step::SetModbusAccess << true << Step::SetModbusAccess;
     QTest::newRow("bacnet") << Step::SetBacnetAccess << true << Step::SetBacnetAccess;

@@ -13,6 +13,7 @@
 #include "gui/access/tf_bacnet_set_access.h"
 #include "gui/access/tf_set_access_tcp.h"
 #include "gui/communication/tf_par_gen.h"
+#include "gui/image/compare_window.h"
 #include "gui/image/tf_boot_tcp.h"
 #include "gui/shell/about_dialog.h"
 #include "gui/shell/main_window.h"
@@ -331,6 +332,7 @@ QDialog *TestFormFit::form(const QString &name) const
         {QStringLiteral("unit picker"), m_window->unitPickerDialog()},
         {QStringLiteral("data map"), m_window->dataMapDialog()},
         {QStringLiteral("update"), m_window->updateDialog()},
+        {QStringLiteral("compare"), m_window->compareDialog()},
     };
     const auto found = forms.find(name.section(u',', 0, 0));
     return found == forms.end() ? nullptr : found->second;
@@ -424,7 +426,8 @@ void TestFormFit::formsFitTheirScreenAndTheirTexts_data()
                                  "open configuration", "about", "options", "options, release check",
                                  "Set Communication, BACnet/IP", "Set Communication, MS/TP", "Set Modbus Access",
                                  "Set Modbus Access, request test",
-                                 "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused"})
+                                 "Set BACnet Access", "unit picker", "data map", "update", "update, ping refused",
+                                 "compare"})
             QTest::addRow("%s, %s", form, language) << QString::fromLatin1(form) << QString::fromLatin1(language);
     }
 }

@@ -72,6 +72,7 @@ private slots:
     void dataMapOpensRequestedRowInSetModbusAccess();
     void updateDeviceBuildsOrRefuses();
     void edeFileNameAndOverwriteQuestion();
+    void edeLayoutChoiceIsRemembered();
     void newConfigurationRefusals_data();
     void newConfigurationRefusals();
     void newConfigurationOpensIt();
@@ -130,7 +131,7 @@ void TestMainWindow::stepsNeedAConfiguration_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *n : {"Btn_Prm_Gen", "Btn_ModTCPM_SetAccess", "Btn_ModTCPM_BACnet_SetAccess", "Btn_BACnet_EDE_File",
-                          "Btn_Data_Map", "Btn_CreateBin"})
+                          "Btn_Data_Map", "Btn_CreateBin", "Btn_Compare"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 
@@ -367,6 +368,41 @@ void TestMainWindow::edeFileNameAndOverwriteQuestion()
     QCOMPARE(readFile(dir.filePath("plant.txt.csv")), QByteArray("keep"));
 }
 
+void TestMainWindow::edeLayoutChoiceIsRemembered()
+{
+    QTemporaryDir dir;
+    rememberPlant1(dir.path());
+    {
+        RecordingDialogs dialogs;
+        TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+        QPushButton *ede = button(&w, "Btn_BACnet_EDE_File");
+
+        // Offered as the reduced layout at first; cancelling the choice writes nothing.
+        dialogs.saveNames = {dir.filePath("plant.csv")};
+        dialogs.valueAnswers = {std::nullopt};
+        ede->click();
+        QCOMPARE(dialogs.valueFields.size(), 1);
+        QCOMPARE(dialogs.valueFields[0][0].value, QVariant(false));
+        QVERIFY(!QFileInfo::exists(dir.filePath("plant.csv")));
+
+        dialogs.saveNames = {dir.filePath("plant.csv")};
+        dialogs.valueAnswers = {QVariantList{true}};
+        ede->click();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        QVERIFY(readFile(dir.filePath("plant.csv")).contains(";unit-code;vendor-specific-address;\r\n"));
+        QVERIFY(QFileInfo::exists(dir.filePath("plant_StateTexts.csv")));
+        w.close();
+    }
+    // The next run offers the full layout again.
+    RecordingDialogs dialogs;
+    TFTessivoreFirmWare w(dir.path(), dialogs, Web);
+    dialogs.saveNames = {dir.filePath("other.csv")};
+    button(&w, "Btn_BACnet_EDE_File")->click();
+    QCOMPARE(dialogs.valueFields.size(), 1);
+    QCOMPARE(dialogs.valueFields[0][0].value, QVariant(true));
+    QVERIFY(QFileInfo::exists(dir.filePath("other_StateTexts.csv")));
+}
+
 void TestMainWindow::newConfigurationRefusals_data()
 {
     QTest::addColumn<QString>("name");
@@ -581,6 +617,10 @@ void TestMainWindow::aboutKeepsEnglishAndOpensProductPage()
     whenShown(d, [&] {
         QCOMPARE(labelText(d, "Label10"), QStringLiteral("1.703"));
         QCOMPARE(labelText(d, "Label12"), QStringLiteral("QD301"));
+        // The one place the window says where configurations and settings live.
+        const auto *dataFolder = d->findChild<QLabel *>("L_Data_Folder");
+        QCOMPARE(dataFolder->text(), "Configurations and settings are kept in " + QDir::toNativeSeparators(dir.path()));
+        QVERIFY(d->rect().contains(dataFolder->geometry()));
         d->Label4Click();
         button(d, "LbButton1")->click();
     });
