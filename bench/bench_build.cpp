@@ -92,8 +92,8 @@ void BM_WriteBanksVsFloor(benchmark::State &state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        if (const Status failed = Write_Banks(*images, banks.path()))
-            state.SkipWithError(qPrintable(failed->englishText()));
+        if (const Result<void> failed = Write_Banks(*images, banks.path()); !failed.ok())
+            state.SkipWithError(qPrintable(failed.error().englishText()));
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         banksSeconds += seconds;
         state.SetIterationTime(seconds);

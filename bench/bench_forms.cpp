@@ -62,8 +62,8 @@ struct Project {
                                                    "Zone " + n + " temp"};
             objects.write().rows[std::size_t(r)] = {"Analog Out", "98", QString::number(r % 1400), "", "4", "Valve " + n};
         }
-        if (writeFileAtomically(state.fileModbusAccess, serializeAccessTables(requests))
-            || writeFileAtomically(state.fileBacnetAccess, serializeAccessTables(objects)))
+        if (!writeFileAtomically(state.fileModbusAccess, serializeAccessTables(requests)).ok()
+            || !writeFileAtomically(state.fileBacnetAccess, serializeAccessTables(objects)).ok())
             qFatal("cannot write the benchmark's project");
     }
 };

@@ -96,8 +96,8 @@ void writeBanks(benchmark::State &state)
     const Result<BankImages> images = Compile_Configuration(dir.path());
     QDir().mkpath(binFolder(dir.path()));
     for (auto _ : state) {
-        if (const Status failed = Write_Banks(*images, binFolder(dir.path())))
-            state.SkipWithError(qPrintable(failed->englishText()));
+        if (const Result<void> failed = Write_Banks(*images, binFolder(dir.path())); !failed.ok())
+            state.SkipWithError(qPrintable(failed.error().englishText()));
     }
 }
 BENCHMARK(writeBanks)->Unit(benchmark::kMillisecond);
@@ -107,8 +107,8 @@ void build(benchmark::State &state)
     QTemporaryDir dir;
     makeProject(dir.path(), false);
     for (auto _ : state) {
-        if (const Status failed = buildProject(dir.path()))
-            state.SkipWithError(qPrintable(failed->englishText()));
+        if (const Result<void> failed = buildProject(dir.path()); !failed.ok())
+            state.SkipWithError(qPrintable(failed.error().englishText()));
     }
 }
 BENCHMARK(build)->Unit(benchmark::kMillisecond);

@@ -14,8 +14,8 @@ int commandBuild(const QStringList &args, const AppState &, CliStreams io)
     }
     if (args.size() == 1) {
         const QString projectDir = QFileInfo(args.front()).absoluteFilePath();
-        if (const Status failed = buildProject(projectDir)) {
-            io.err << "tessiva-cli: " << failed->englishText() << '\n';
+        if (const Result<void> failed = buildProject(projectDir); !failed.ok()) {
+            io.err << "tessiva-cli: " << failed.error().englishText() << '\n';
             return ExitRefused;
         }
         const QDir bin(binFolder(projectDir));
@@ -29,8 +29,8 @@ int commandBuild(const QStringList &args, const AppState &, CliStreams io)
     int failed = 0;
     for (const QString &arg : args) {
         const QString shown = QDir::toNativeSeparators(arg);
-        if (const Status refused = buildProject(QFileInfo(arg).absoluteFilePath())) {
-            io.err << shown << ": " << refused->englishText() << '\n';
+        if (const Result<void> refused = buildProject(QFileInfo(arg).absoluteFilePath()); !refused.ok()) {
+            io.err << shown << ": " << refused.error().englishText() << '\n';
             ++failed;
         } else {
             io.out << shown << ": OK\n";

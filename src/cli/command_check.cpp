@@ -41,8 +41,8 @@ void checkCommunication(const AppState &project, const TextCatalogue &catalogue,
 void appendTableFindings(const TableLoad &load, const QList<CellFailure> &failures, const TextCatalogue &catalogue,
                          Findings &findings)
 {
-    if (const Status incomplete = load.incompleteness())
-        findings.errors.append(incomplete->englishText());
+    if (const Result<void> incomplete = load.incompleteness(); !incomplete.ok())
+        findings.errors.append(incomplete.error().englishText());
     for (const CellFailure &failure : failures)
         findings.errors.append(failure.message.text(catalogue));
 }

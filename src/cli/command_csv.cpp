@@ -52,8 +52,8 @@ Result<AccessTables> loadTables(const AppState &project, AccessFile file)
     const TableLoad load = file == AccessFile::Requests
                                ? loadRequestTables(project.fileModbusAccess)
                                : loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
-    if (const Status incomplete = load.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = load.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     return load.tables;
 }
 
@@ -157,8 +157,8 @@ int commandExport(const QStringList &args, const AppState &state, CliStreams io)
         io.err << "tessiva-cli: both tables of a file go only into an .xlsx workbook (one sheet each)\n";
         return ExitUsage;
     }
-    if (const Status refused = refuseProjectFile(c.project.pathProject, c.file))
-        return refuse(io, refused->englishText());
+    if (const Result<void> refused = refuseProjectFile(c.project.pathProject, c.file); !refused.ok())
+        return refuse(io, refused.error().englishText());
     const Result<AccessTables> tables = loadTables(c.project, c.table.file);
     if (!tables)
         return refuse(io, tables.error().englishText());
@@ -216,8 +216,8 @@ int commandImport(const QStringList &args, const AppState &state, CliStreams io)
         return ExitRefused;
     }
     const QString path = c.table.file == AccessFile::Requests ? c.project.fileModbusAccess : c.project.fileBacnetAccess;
-    if (const Status failed = saveAccessTables(imported.tables, path))
-        return refuse(io, failed->englishText());
+    if (const Result<void> failed = saveAccessTables(imported.tables, path); !failed.ok())
+        return refuse(io, failed.error().englishText());
     io.out << imported.rowsImported << " rows imported into " << QDir::toNativeSeparators(path) << '\n';
     return ExitOk;
 }

@@ -36,8 +36,8 @@ int commandEde(const QStringList &args, const AppState &, CliStreams io)
     for (const QString &file : {output, stateTexts}) {
         if (file.isEmpty())
             continue;
-        if (const Status refused = refuseProjectFile(projectDir, file)) {
-            io.err << "tessiva-cli: " << refused->englishText() << '\n';
+        if (const Result<void> refused = refuseProjectFile(projectDir, file); !refused.ok()) {
+            io.err << "tessiva-cli: " << refused.error().englishText() << '\n';
             return ExitRefused;
         }
     }

@@ -85,8 +85,8 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
         return ExitRefused;
     }
     const QString output = a.output.isEmpty() ? updateJobPath(state.dirProgram) : a.output;
-    if (const Status refused = refuseProjectFile(a.projectDir, output)) {
-        io.err << "tessiva-cli: " << refused->englishText() << '\n';
+    if (const Result<void> refused = refuseProjectFile(a.projectDir, output); !refused.ok()) {
+        io.err << "tessiva-cli: " << refused.error().englishText() << '\n';
         return ExitRefused;
     }
     const std::optional<Ipv4Octets> ip = Valid_IP(a.ip);
@@ -105,8 +105,8 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
     const UpdateJob job{ip->dotted(), a.bacnetType.value_or(Get_Type_BACnet(project.fileParGen)), a.choices,
                         QFileInfo(state.dirMaster).absoluteFilePath(), project.pathProject};
     // The job points the updater at the bank files; they must be one whole build.
-    if (const Status refused = verifyJobBanks(job)) {
-        io.err << "tessiva-cli: " << refused->englishText() << " Run tessiva-cli build "
+    if (const Result<void> refused = verifyJobBanks(job); !refused.ok()) {
+        io.err << "tessiva-cli: " << refused.error().englishText() << " Run tessiva-cli build "
                << QDir::toNativeSeparators(a.projectDir) << ".\n";
         return ExitRefused;
     }

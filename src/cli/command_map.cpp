@@ -26,8 +26,8 @@ int commandMap(const QStringList &args, const AppState &state, CliStreams io)
     const TableLoad requests = loadRequestTables(project.fileModbusAccess);
     const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
     for (const TableLoad *load : {&requests, &objects}) {
-        if (const Status incomplete = load->incompleteness()) {
-            io.err << "tessiva-cli: " << incomplete->englishText() << '\n';
+        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok()) {
+            io.err << "tessiva-cli: " << incomplete.error().englishText() << '\n';
             return ExitRefused;
         }
     }

@@ -74,8 +74,8 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io)
     Set_Files(project);
 
     const TableLoad load = loadRequestTables(project.fileModbusAccess);
-    if (const Status incomplete = load.incompleteness())
-        return refuse(io, incomplete->englishText());
+    if (const Result<void> incomplete = load.incompleteness(); !incomplete.ok())
+        return refuse(io, incomplete.error().englishText());
     // The option wins over the project's time-out; the file is read only without it.
     int timeoutMs = timeoutOption;
     if (timeoutMs == 0) {

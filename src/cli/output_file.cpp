@@ -26,10 +26,10 @@ bool isStandardOutput(const QString &output)
 
 } // namespace
 
-Status refuseProjectFile(const QString &projectDir, const QString &output)
+Result<void> refuseProjectFile(const QString &projectDir, const QString &output)
 {
     if (isStandardOutput(output))
-        return std::nullopt;
+        return {};
     return project_files::refuseAsOutput(projectDir, output);
 }
 
@@ -49,8 +49,8 @@ int writeOutput(const QString &output, const QByteArray &bytes, CliStreams io)
         }
         return ExitOk;
     }
-    if (const Status failed = writeFileAtomically(output, bytes)) {
-        io.err << "tessiva-cli: " << failed->englishText() << '\n';
+    if (const Result<void> failed = writeFileAtomically(output, bytes); !failed.ok()) {
+        io.err << "tessiva-cli: " << failed.error().englishText() << '\n';
         return ExitRefused;
     }
     io.out << QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()) << '\n';

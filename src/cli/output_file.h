@@ -14,7 +14,7 @@
 // two access tables and anything in bin: the bank files, their record and
 // their temporaries), compared after resolving links, "." and "..": writing
 // there would destroy the project the output was made from.
-Status refuseProjectFile(const QString &projectDir, const QString &output);
+Result<void> refuseProjectFile(const QString &projectDir, const QString &output);
 
 // Writes the bytes to standard output for "-" (and nothing else there), or
 // to the file, printing its path. Returns the exit status; a failure is

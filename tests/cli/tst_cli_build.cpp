@@ -147,7 +147,7 @@ void TestCliBuild::killedBuildsNeverPassForOneSet()
         QVERIFY(build.waitForFinished());
         killed += build.exitStatus() == QProcess::CrashExit;
 
-        if (!verifyBankSet(bin)) {
+        if (verifyBankSet(bin).ok()) {
             ++accepted;
             const std::vector<QByteArray> left = bankBytes(bin);
             QVERIFY2(left == setA || left == setB,
@@ -163,7 +163,7 @@ void TestCliBuild::killedBuildsNeverPassForOneSet()
     QStringList expected = bankFileNames() << QString::fromLatin1(bankManifestName);
     expected.sort();
     QCOMPARE(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-    QVERIFY(!verifyBankSet(bin));
+    QVERIFY(verifyBankSet(bin).ok());
 }
 
 void TestCliBuild::fleet_data()
@@ -199,8 +199,8 @@ void TestCliBuild::fleet()
     QVERIFY2(run.err.endsWith("1 of 3 projects " + QString(command == "build" ? "not built" : "failed the check") + "\n"),
              qPrintable(run.err));
     if (command == "build") {
-        QVERIFY(!verifyBankSet(binFolder(projects[0])));
-        QVERIFY(!verifyBankSet(binFolder(projects[2])));
+        QVERIFY(verifyBankSet(binFolder(projects[0])).ok());
+        QVERIFY(verifyBankSet(binFolder(projects[2])).ok());
         QVERIFY(!QFileInfo::exists(binFolder(projects[1])));
     }
 

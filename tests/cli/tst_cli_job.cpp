@@ -23,8 +23,8 @@ struct Fixture {
     {
         const QString parGen = QStringLiteral("<ParGen><BACnet_Type>%1</BACnet_Type></ParGen>").arg(bacnetType);
         testsupport::writeFile(project + "/ParGen.xml", parGen.toUtf8());
-        if (const Status failed = buildProject(project))
-            qFatal("%s", qPrintable(failed->englishText()));
+        if (const Result<void> failed = buildProject(project); !failed.ok())
+            qFatal("%s", qPrintable(failed.error().englishText()));
     }
     UpdateJob job(const UpdateChoices &choices, int bacnetType = 1) const
     {
@@ -123,7 +123,7 @@ void TestCliJob::refusals()
         testsupport::writeFile(f.project + "/ParGen.xml", "<ParGen><BACnet_NAME_STA>Other</BACnet_NAME_STA></ParGen>");
         const Result<BankImages> other = Compile_Configuration(f.project);
         QVERIFY(other.ok());
-        QVERIFY(!writeFileAtomically(binFolder(f.project) + "/bank1_K64.bin", other->bank1K64));
+        QVERIFY(writeFileAtomically(binFolder(f.project) + "/bank1_K64.bin", other->bank1K64).ok());
     }
     args.replaceInStrings(QStringLiteral("PROJECT"), f.project);
     const testsupport::CliRun run = testsupport::runCli(QStringList{"--program-dir", f.program} + args);

@@ -175,8 +175,8 @@ void TestCliOutput::refusedOutputs()
     QVERIFY2(run.err.contains(messageHas), qPrintable(run.err));
     QCOMPARE(testsupport::kindAt(path), kindBefore);
     QCOMPARE(f.projectBytes(), projectBefore);
-    const Status set = verifyBankSet(f.project + "/bin");
-    QVERIFY2(!set, qPrintable(set ? set->englishText() : QString()));
+    const Result<void> set = verifyBankSet(f.project + "/bin");
+    QVERIFY2(set.ok(), qPrintable(set.ok() ? QString() : set.error().englishText()));
 }
 
 void TestCliOutput::dashIsStandardOutput_data()

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return dir;
     }();
     fuzzsupport::writeInput(QDir(bin).filePath(QString::fromLatin1(bankManifestName)), bytes);
-    if (const Status refused = verifyBankSet(bin))
-        fuzzsupport::require(!refused->englishText().isEmpty());
+    if (const Result<void> refused = verifyBankSet(bin); !refused.ok())
+        fuzzsupport::require(!refused.error().englishText().isEmpty());
     return 0;
 }

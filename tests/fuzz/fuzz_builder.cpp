@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const TableLoad objectFile = readAccessTables(files[1], blankObjectTables(parameters.longObjectNames));
     const TableLoad requestFile = readAccessTables(files[2], blankRequestTables());
-    if (objectFile.incompleteness() || requestFile.incompleteness())
+    if (!objectFile.incompleteness().ok() || !requestFile.incompleteness().ok())
         return 0;
     const Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
     const Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, QLatin1Char('.'));

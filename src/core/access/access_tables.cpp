@@ -94,7 +94,7 @@ inline bool isName(const char *name, const char *expected)
 
 // Appends the section's row elements to `grid`, as far as it has room for
 // (`gridRows`), and counts the rest. Returns the stop, if any.
-Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schema, int gridRows, CellTable &grid,
+Result<void> readSection(pugi::xml_node root, AccessFile file, const GridSchema &schema, int gridRows, CellTable &grid,
                    int &rowsInFile, int &rowsLeftOut)
 {
     const pugi::xml_node section = root.child(schema.section);
@@ -151,8 +151,8 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
             row = &grid.rows.emplace_back();
             row->reserve(qsizetype(columnCount));
         }
-        Status stop;
-        for (std::size_t c = 0; c < columnCount && !stop; ++c) {
+        Result<void> stop;
+        for (std::size_t c = 0; c < columnCount && stop.ok(); ++c) {
             const GridColumn &column = schema.columns[c];
             // Files of older releases name a scale choice instead of a factor.
             if (column.legacyAttribute && legacy) {
@@ -169,10 +169,10 @@ Status readSection(pugi::xml_node root, AccessFile file, const GridSchema &schem
         }
         if (row)
             row->resize(qsizetype(columnCount));
-        if (stop)
+        if (!stop.ok())
             return stop;
     }
-    return std::nullopt;
+    return {};
 }
 
 // The file's text is written directly, with pugixml's escaping of
@@ -283,12 +283,12 @@ int tableEnd(const CellTable &table, const GridSchema &schema)
     return 0;
 }
 
-Status TableLoad::incompleteness() const
+Result<void> TableLoad::incompleteness() const
 {
-    if (problem)
+    if (!problem.ok())
         return problem;
     if (totalRowsLeftOut() == 0)
-        return std::nullopt;
+        return {};
     return Error{CatalogueMessage::filled(Rows_Left_Out,
                                           {CatalogueMessage::literal(QString::fromLatin1(accessFileName(tables.file))),
                                            CatalogueMessage::number(totalRowsLeftOut()), CatalogueMessage::number(gridRows),
@@ -355,7 +355,7 @@ TableLoad fromDocument(const Result<XmlDocument> &doc, const LoadShape &shape)
         load.problem = doc.error();
     } else {
         const pugi::xml_node root = rootElement(**doc);
-        for (std::size_t i = 0; i < 2 && !load.problem; ++i) {
+        for (std::size_t i = 0; i < 2 && load.problem.ok(); ++i) {
             load.problem = readSection(root, shape.file, load.tables.schema(int(i)), shape.gridRows(i),
                                        load.tables.grids[i], load.rowsInFile[i], load.rowsLeftOut[i]);
         }
@@ -436,13 +436,13 @@ QByteArray serializeAccessTables(const AccessTables &tables)
     return xml.bytes();
 }
 
-Status saveAccessTables(const AccessTables &tables, const QString &path)
+Result<void> saveAccessTables(const AccessTables &tables, const QString &path)
 {
-    if (Status failed = writeFileAtomically(path, serializeAccessTables(tables)))
+    if (Result<void> failed = writeFileAtomically(path, serializeAccessTables(tables)); !failed.ok())
         return failed;
     // A save killed before its rename left its temporary file for good.
     removeProjectSaveLeftovers(QFileInfo(path).absolutePath());
-    return std::nullopt;
+    return {};
 }
 
 const char *accessFileName(AccessFile file)

@@ -73,15 +73,15 @@ struct TableLoad {
     AccessTables tables;
     int gridRows = 0;  // the size of each grid, whether or not its blank rows are held
     bool fileFound = false;
-    Status problem;
+    Result<void> problem;
     std::array<int, 2> rowsInFile{};   // row elements of each section read before any stop
     std::array<int, 2> rowsLeftOut{};  // of those, the rows beyond the grid's end
 
-    bool complete() const { return !problem; }
+    bool complete() const { return problem.ok(); }
     int totalRowsLeftOut() const { return rowsLeftOut[0] + rowsLeftOut[1]; }
     // The stop, or else the rows left out, as one error; none when the grids
     // hold the whole file.
-    Status incompleteness() const;
+    Result<void> incompleteness() const;
 };
 
 // What stands below the file's rows: the editors' blank rows up to the
@@ -102,7 +102,7 @@ TableLoad readAccessTables(const QByteArray &bytes, const AccessTables &blank, B
 // the table's end, every attribute in the schema's order with the cell text.
 QByteArray serializeAccessTables(const AccessTables &tables);
 // Replaces the file whole and atomically; the old file stays when it fails.
-Status saveAccessTables(const AccessTables &tables, const QString &path);
+Result<void> saveAccessTables(const AccessTables &tables, const QString &path);
 
 // The file name of the tables' file, and the catalogue entry of the step
 // that edits it.

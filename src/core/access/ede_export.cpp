@@ -189,19 +189,19 @@ std::optional<int> edeObjectTypeCode(int type)
 Result<std::vector<EdeObject>> readEdeObjects(const AccessTables &tables)
 {
     std::vector<EdeObject> objects;
-    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
+    const Result<void> failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
         if (std::optional<EdeObject> object = readObject(row, gridIndex))
             objects.push_back(std::move(*object));
     });
-    if (failed)
-        return *failed;
+    if (!failed.ok())
+        return failed.error();
     return objects;
 }
 
 Result<EdeProject> readEdeProject(const QString &projectDir, const QString &configurationName)
 {
-    if (Status missing = project_files::refuseMissingFolder(projectDir))
-        return *missing;
+    if (Result<void> missing = project_files::refuseMissingFolder(projectDir); !missing.ok())
+        return missing.error();
     const QDir dir(projectDir);
 
     const Result<ExportSettings> settings = readExportSettings(dir.filePath(QLatin1StringView(project_files::communication)));
@@ -215,8 +215,8 @@ Result<EdeProject> readEdeProject(const QString &projectDir, const QString &conf
 
     const TableLoad objectFile =
         loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)), project.longObjectNames);
-    if (const Status incomplete = objectFile.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = objectFile.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     Result<std::vector<EdeObject>> objects = readEdeObjects(objectFile.tables);
     if (!objects)
         return objects.error();
@@ -299,14 +299,14 @@ QString edeStateTextsFileName(const QString &edeFile)
     return info.dir().filePath(base + QStringLiteral("_StateTexts.csv"));
 }
 
-Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
+Result<void> writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
                     const QDateTime &exportTime, int *objectsWritten, EdeLayout layout)
 {
-    if (const Status refused = project_files::refuseAsOutput(projectDir, outputPath))
+    if (const Result<void> refused = project_files::refuseAsOutput(projectDir, outputPath); !refused.ok())
         return refused;
     const QString stateTexts = edeStateTextsFileName(outputPath);
     if (layout == EdeLayout::Full) {
-        if (const Status refused = project_files::refuseAsOutput(projectDir, stateTexts))
+        if (const Result<void> refused = project_files::refuseAsOutput(projectDir, stateTexts); !refused.ok())
             return refused;
     }
     const Result<EdeProject> project = readEdeProject(projectDir, configurationName);
@@ -314,15 +314,15 @@ Status writeEdeFile(const QString &projectDir, const QString &configurationName,
         return project.error();
     // The references first: an EDE file never names a state text that is not there.
     if (layout == EdeLayout::Full) {
-        if (Status failed = writeFileAtomically(stateTexts, edeStateTextsBytes(*project, exportTime)))
+        if (Result<void> failed = writeFileAtomically(stateTexts, edeStateTextsBytes(*project, exportTime)); !failed.ok())
             return failed;
     }
-    if (Status failed = writeFileAtomically(outputPath, edeFileBytes(*project, exportTime, product::webLabel(), layout)))
+    if (Result<void> failed = writeFileAtomically(outputPath, edeFileBytes(*project, exportTime, product::webLabel(), layout)); !failed.ok())
         return failed;
     if (objectsWritten) {
         // Rows whose type has no code are left out of the file.
         *objectsWritten = int(std::count_if(project->objects.begin(), project->objects.end(),
                                             [](const EdeObject &o) { return edeObjectTypeCode(o.type).has_value(); }));
     }
-    return std::nullopt;
+    return {};
 }

@@ -90,6 +90,6 @@ QString edeStateTextsFileName(const QString &edeFile);
 // the project cannot be read, and never over the project's own files.
 // objectsWritten, when given, receives the number of objects the file lists.
 // The full layout writes the state-texts file first, then the EDE file.
-Status writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
+Result<void> writeEdeFile(const QString &projectDir, const QString &configurationName, const QString &outputPath,
                     const QDateTime &exportTime = QDateTime::currentDateTime(), int *objectsWritten = nullptr,
                     EdeLayout layout = EdeLayout::Reduced);

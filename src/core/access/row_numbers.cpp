@@ -18,11 +18,11 @@ int RowNumbers::integerOr(int column, int fallback) const
 
 void RowNumbers::fail(const CatalogueMessage &problem)
 {
-    if (!m_failure)
+    if (m_failure.ok())
         m_failure = rowError(m_file, m_schema, m_row, problem);
 }
 
-Status forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit)
+Result<void> forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit)
 {
     for (int g = 0; g < 2; ++g) {
         const GridSchema &schema = tables.schema(g);
@@ -31,9 +31,9 @@ Status forEachTableRow(const AccessTables &tables, const std::function<void(RowN
         for (int r = 0; r < end; ++r) {
             RowNumbers row(tables.file, schema, grid.rows[std::size_t(r)], GridRow{r + 1});
             visit(row, g, GridRow{r + 1});
-            if (row.failure())
+            if (!row.failure().ok())
                 return row.failure();
         }
     }
-    return std::nullopt;
+    return {};
 }

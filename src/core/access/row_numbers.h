@@ -23,18 +23,18 @@ public:
     int integerOr(int column, int fallback) const;
     void fail(const CatalogueMessage &problem);
 
-    const Status &failure() const { return m_failure; }
+    const Result<void> &failure() const { return m_failure; }
 
 private:
     AccessFile m_file;
     const GridSchema &m_schema;
     const QStringList &m_cells;
     GridRow m_row;
-    Status m_failure;
+    Result<void> m_failure;
 };
 
 // Visits every row of the two grids up to their ends, the read grid first,
 // with the row as its grid counts it; the device image and the EDE export
 // number and skip rows alike through it. A failure the visitor records in
 // the row ends the walk with that error.
-Status forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit);
+Result<void> forEachTableRow(const AccessTables &tables, const std::function<void(RowNumbers &, int gridIndex, GridRow)> &visit);

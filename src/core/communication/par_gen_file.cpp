@@ -147,11 +147,11 @@ QByteArray serializeParGen(const ParGen &p)
     return serializeXml(doc);
 }
 
-Status writeParGen(const ParGen &parGen, const QString &path)
+Result<void> writeParGen(const ParGen &parGen, const QString &path)
 {
-    if (Status failed = writeFileAtomically(path, serializeParGen(parGen)))
+    if (Result<void> failed = writeFileAtomically(path, serializeParGen(parGen)); !failed.ok())
         return failed;
     // A save killed before its rename left its temporary file for good.
     removeProjectSaveLeftovers(QFileInfo(path).absolutePath());
-    return std::nullopt;
+    return {};
 }

@@ -28,4 +28,4 @@ ParGen parGenFromRecord(const ParGenRecord &record);
 QByteArray serializeParGen(const ParGen &parGen);
 
 // Rewrites the file whole and atomically; the old file stays when it fails.
-Status writeParGen(const ParGen &parGen, const QString &path);
+Result<void> writeParGen(const ParGen &parGen, const QString &path);

@@ -107,8 +107,8 @@ Result<BankImages> compileImages(const Parameters &parameters, const std::vector
 
 Result<BankImages> Compile_Configuration(const QString &projectDir)
 {
-    if (Status missing = project_files::refuseMissingFolder(projectDir))
-        return *missing;
+    if (Result<void> missing = project_files::refuseMissingFolder(projectDir); !missing.ok())
+        return missing.error();
     const QDir dir(projectDir);
 
     Result<Parameters> parameters = Read_Parameters(dir.filePath(QLatin1StringView(project_files::communication)));
@@ -121,16 +121,16 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
     // never lies below the file's rows, so the grids' blank rows are left out.
     const TableLoad objectFile = loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)),
                                                   parameters->longObjectNames, BlankRows::Omit);
-    if (const Status incomplete = objectFile.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = objectFile.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
     if (!objects)
         return objects.error();
 
     const TableLoad requestFile =
         loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)), BlankRows::Omit);
-    if (const Status incomplete = requestFile.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = requestFile.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, Decimal_Separator());
     if (!requests)
         return requests.error();
@@ -138,14 +138,14 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
     return compileImages(*parameters, *objects, *requests);
 }
 
-Status Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync)
+Result<void> Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync)
 {
     const QDir dir(binDir);
     const auto nothingChanged = [](const Error &failed) {
         return Error{CatalogueMessage(failed.message).appendEntry(No_Bank_File_Changed)};
     };
-    if (const Status failed = removeLeftoverTemporaries(binDir))
-        return nothingChanged(*failed);
+    if (const Result<void> failed = removeLeftoverTemporaries(binDir); !failed.ok())
+        return nothingChanged(failed.error());
 
     // Write every file out in full before replacing any of them; an
     // uncommitted file leaves its target alone.
@@ -154,13 +154,13 @@ Status Write_Banks(const BankImages &images, const QString &binDir, const FileSy
     pending.reserve(files.size());
     for (const BankFile &bank : files) {
         pending.emplace_back(dir.filePath(bank.name), sync);
-        if (const Status failed = pending.back().write(bank.bytes))
-            return nothingChanged(*failed);
+        if (const Result<void> failed = pending.back().write(bank.bytes); !failed.ok())
+            return nothingChanged(failed.error());
     }
     const QString manifestPath = dir.filePath(QString::fromLatin1(bankManifestName));
     AtomicFile manifest(manifestPath, sync);
-    if (const Status failed = manifest.write(serializeBankManifest(describeBankFiles(newBuildId(), files))))
-        return nothingChanged(*failed);
+    if (const Result<void> failed = manifest.write(serializeBankManifest(describeBankFiles(newBuildId(), files))); !failed.ok())
+        return nothingChanged(failed.error());
 
     // The old record goes before the first file is replaced, the new one
     // comes after the last: in between, and after a crash there, the set
@@ -172,18 +172,18 @@ Status Write_Banks(const BankImages &images, const QString &binDir, const FileSy
                          .appendEntry(No_Bank_File_Changed)};
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (const Status failed = pending[i].commit()) {
+        if (const Result<void> failed = pending[i].commit(); !failed.ok()) {
             // " Some bank files were already replaced; build again." or " No bank file was changed; build again."
-            return Error{CatalogueMessage(failed->message).appendEntry(i > 0 ? Some_Already_Replaced : Nothing_Replaced)};
+            return Error{CatalogueMessage(failed.error().message).appendEntry(i > 0 ? Some_Already_Replaced : Nothing_Replaced)};
         }
     }
     // " The bank files were written but are not recorded as one build; build again."
-    if (const Status failed = manifest.commit())
-        return Error{CatalogueMessage(failed->message).appendEntry(Not_Recorded_As_One_Build)};
+    if (const Result<void> failed = manifest.commit(); !failed.ok())
+        return Error{CatalogueMessage(failed.error().message).appendEntry(Not_Recorded_As_One_Build)};
     // One flush of the folder carries the removal and the six renames.
-    if (const Status failed = syncFolder(binDir, sync))
-        return Error{CatalogueMessage(failed->message).appendEntry(Some_Already_Replaced)};
-    return std::nullopt;
+    if (const Result<void> failed = syncFolder(binDir, sync); !failed.ok())
+        return Error{CatalogueMessage(failed.error().message).appendEntry(Some_Already_Replaced)};
+    return {};
 }
 
 QString binFolder(const QString &projectDir)
@@ -191,7 +191,7 @@ QString binFolder(const QString &projectDir)
     return QDir(projectDir).filePath(QLatin1StringView(project_files::binFolder));
 }
 
-Status buildProject(const QString &projectDir, const FileSync &sync)
+Result<void> buildProject(const QString &projectDir, const FileSync &sync)
 {
     const Result<BankImages> images = Compile_Configuration(projectDir);
     if (!images)

@@ -49,9 +49,9 @@ Result<BankImages> Compile_Configuration(const QString &projectDir);
 // previous build whole. Then the old record goes, the files take their
 // places, and one flush of binDir makes the new set durable: seven flushes
 // in all. Returns once the set survives a power cut.
-Status Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync = systemFileSync());
+Result<void> Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync = systemFileSync());
 
 // Update Device's build: Compile_Configuration, then Write_Banks into
 // projectDir/bin (created when missing). Nothing is written on a refusal.
-Status buildProject(const QString &projectDir, const FileSync &sync = systemFileSync());
+Result<void> buildProject(const QString &projectDir, const FileSync &sync = systemFileSync());
 QString binFolder(const QString &projectDir);

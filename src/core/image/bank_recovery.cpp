@@ -252,11 +252,11 @@ Error missing(BankFileKind kind)
     return Error{Msg::filled(Is_Missing, QStringList{bankFileNames()[int(kind)]})};
 }
 
-Status createFolder(const QString &path)
+Result<void> createFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
         return Error{Msg::filled(Cannot_Create_Folder, QStringList{QDir::toNativeSeparators(path)})};
-    return std::nullopt;
+    return {};
 }
 
 // No folder yet, an empty one, or a new configuration's: nothing but an empty bin folder.
@@ -336,15 +336,15 @@ Result<BankImages> buildRecovered(const RecoveredProject &project, QChar decimal
     }
 
     const TableLoad objectFile = readAccessTables(serializeAccessTables(project.objects), blankObjectTables(parameters.longObjectNames));
-    if (const Status incomplete = objectFile.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = objectFile.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     const Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
     if (!objects)
         return objects.error();
 
     const TableLoad requestFile = readAccessTables(serializeAccessTables(project.requests), blankRequestTables());
-    if (const Status incomplete = requestFile.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = requestFile.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     const Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, decimalMark);
     if (!requests)
         return requests.error();
@@ -384,17 +384,17 @@ Result<RecoveredProject> recoverConfiguration(const QString &binDir, const QStri
     }
 
     const QDir dir(newProjectDir);
-    if (const Status failed = createFolder(newProjectDir))
-        return *failed;
-    if (const Status failed = createFolder(dir.filePath(QLatin1StringView(project_files::binFolder))))
-        return *failed;
+    if (const Result<void> failed = createFolder(newProjectDir); !failed.ok())
+        return failed.error();
+    if (const Result<void> failed = createFolder(dir.filePath(QLatin1StringView(project_files::binFolder))); !failed.ok())
+        return failed.error();
     if (project->parGen) {
-        if (const Status failed = writeParGen(*project->parGen, dir.filePath(QLatin1StringView(project_files::communication))))
-            return *failed;
+        if (const Result<void> failed = writeParGen(*project->parGen, dir.filePath(QLatin1StringView(project_files::communication))); !failed.ok())
+            return failed.error();
     }
-    if (const Status failed = saveAccessTables(project->objects, dir.filePath(QLatin1StringView(project_files::objects))))
-        return *failed;
-    if (const Status failed = saveAccessTables(project->requests, dir.filePath(QLatin1StringView(project_files::requests))))
-        return *failed;
+    if (const Result<void> failed = saveAccessTables(project->objects, dir.filePath(QLatin1StringView(project_files::objects))); !failed.ok())
+        return failed.error();
+    if (const Result<void> failed = saveAccessTables(project->requests, dir.filePath(QLatin1StringView(project_files::requests))); !failed.ok())
+        return failed.error();
     return project;
 }

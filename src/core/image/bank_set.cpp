@@ -122,7 +122,7 @@ Result<BankManifest> parseBankManifest(const QByteArray &bytes)
     return manifest;
 }
 
-Status verifyBankSet(const QString &binDir)
+Result<void> verifyBankSet(const QString &binDir)
 {
     const QDir dir(binDir);
     const QString manifestPath = dir.filePath(QString::fromLatin1(bankManifestName));
@@ -162,10 +162,10 @@ Status verifyBankSet(const QString &binDir)
             return buildAgain(CatalogueMessage::filled(Bank_File_Of_Other_Build, QStringList{shown(path), manifest->buildId, shown(binDir)}));
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-Status removeLeftoverTemporaries(const QString &binDir)
+Result<void> removeLeftoverTemporaries(const QString &binDir)
 {
     // One read of the folder; names only, no look at each file.
     const QStringList members = setMembers();
@@ -181,5 +181,5 @@ Status removeLeftoverTemporaries(const QString &binDir)
             return Error{CatalogueMessage::filled(Leftover_Not_Removed, QStringList{shown(leftover.fileName()), leftover.errorString()})};
         }
     }
-    return std::nullopt;
+    return {};
 }

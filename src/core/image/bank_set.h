@@ -60,10 +60,10 @@ Result<BankManifest> parseBankManifest(const QByteArray &bytes);
 // Checks the five bank files in binDir against the record: a missing record
 // or file, a file changed since, or files of two builds side by side are
 // refused with a message that says to build again.
-Status verifyBankSet(const QString &binDir);
+Result<void> verifyBankSet(const QString &binDir);
 
 // Removes what an interrupted save left in binDir: temporary files named
 // "<file>.XXXXXX" (six letters or digits) after one of the five bank files
 // or the record. Nothing else is touched. A file that cannot be removed is
 // reported.
-Status removeLeftoverTemporaries(const QString &binDir);
+Result<void> removeLeftoverTemporaries(const QString &binDir);

@@ -37,7 +37,7 @@ Result<std::vector<BacnetObject>> readBacnetObjects(const AccessTables &tables)
 {
     std::vector<BacnetObject> objects;
     int readRows = 0;  // R: the write rows are numbered after every read row
-    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow r) {
+    const Result<void> failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow r) {
         const ObjectDirection direction = gridIndex == 0 ? ObjectDirection::Read : ObjectDirection::Write;
         if (direction == ObjectDirection::Read)
             readRows = r.value;
@@ -48,8 +48,8 @@ Result<std::vector<BacnetObject>> readBacnetObjects(const AccessTables &tables)
         object->rowNumber = quint16((direction == ObjectDirection::Write ? readRows : 0) + r.value);
         objects.push_back(std::move(*object));
     });
-    if (failed)
-        return *failed;
+    if (!failed.ok())
+        return failed.error();
     return objects;
 }
 

@@ -240,19 +240,19 @@ Result<Differences> diffProjects(const QString &beforeDir, const QString &afterD
         AccessTables objects;
     };
     const auto read = [](const QString &dir) -> Result<Project> {
-        if (Status missing = project_files::refuseMissingFolder(dir))
-            return *missing;
+        if (Result<void> missing = project_files::refuseMissingFolder(dir); !missing.ok())
+            return missing.error();
         const QDir d(dir);
         const QString parGenPath = d.filePath(QLatin1StringView(project_files::communication));
         Result<ParGen> settings = readParGen(parGenPath);
         if (!settings)
             return settings.error();
         const TableLoad requests = loadRequestTables(d.filePath(QLatin1StringView(project_files::requests)));
-        if (const Status incomplete = requests.incompleteness())
-            return *incomplete;
+        if (const Result<void> incomplete = requests.incompleteness(); !incomplete.ok())
+            return incomplete.error();
         const TableLoad objects = loadObjectTables(d.filePath(QLatin1StringView(project_files::objects)), longObjectNamesOf(parGenPath));
-        if (const Status incomplete = objects.incompleteness())
-            return *incomplete;
+        if (const Result<void> incomplete = objects.incompleteness(); !incomplete.ok())
+            return incomplete.error();
         return Project{*settings, requests.tables, objects.tables};
     };
     const Result<Project> was = read(beforeDir);

@@ -85,13 +85,13 @@ Result<std::vector<ModbusRequest>> Fill_Requests(const AccessTables &tables, QCh
 
     std::vector<ModbusRequest> requests;
     requests.reserve(std::size_t(total));
-    const Status failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
+    const Result<void> failed = forEachTableRow(tables, [&](RowNumbers &row, int gridIndex, GridRow) {
         const ModbusRequest request = readRequest(row, tables.gridId(gridIndex), decimalMark);
-        if (!row.failure())
+        if (row.failure().ok())
             requests.push_back(request);
     });
-    if (failed)
-        return *failed;
+    if (!failed.ok())
+        return failed.error();
     return requests;
 }
 

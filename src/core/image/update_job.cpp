@@ -174,21 +174,21 @@ QByteArray serializeUpdateJob(const UpdateJob &job)
     return serializeXml(doc);
 }
 
-Status Compile_XML_Parameter(const UpdateJob &job, const QString &path)
+Result<void> Compile_XML_Parameter(const UpdateJob &job, const QString &path)
 {
     return writeFileAtomically(path, serializeUpdateJob(job));
 }
 
-Status verifyJobBanks(const UpdateJob &job)
+Result<void> verifyJobBanks(const UpdateJob &job)
 {
     if (!job.choices.conf)
-        return std::nullopt;
+        return {};
     return verifyBankSet(binFolder(job.projectDir));
 }
 
-Status writeUpdateJob(const UpdateJob &job, const QString &path)
+Result<void> writeUpdateJob(const UpdateJob &job, const QString &path)
 {
-    if (Status refused = verifyJobBanks(job))
+    if (Result<void> refused = verifyJobBanks(job); !refused.ok())
         return refused;
     return Compile_XML_Parameter(job, path);
 }

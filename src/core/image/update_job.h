@@ -36,12 +36,12 @@ QString updateJobPath(const QString &dirProgram);
 QByteArray serializeUpdateJob(const UpdateJob &job);
 
 // Writes the job atomically, replacing an earlier one.
-Status Compile_XML_Parameter(const UpdateJob &job, const QString &path);
+Result<void> Compile_XML_Parameter(const UpdateJob &job, const QString &path);
 
 // A job that sends the configuration needs the bank files of one whole
 // build in the project's bin folder (verifyBankSet); a firmware-only job
 // needs none.
-Status verifyJobBanks(const UpdateJob &job);
+Result<void> verifyJobBanks(const UpdateJob &job);
 
 // The firmware files a job with the firmware ticked names that the MASTER
 // folder does not hold (the updater would fail on them).
@@ -49,7 +49,7 @@ QStringList missingFirmwareFiles(const UpdateJob &job);
 
 // The update dialog's step before the updater runs: verifyJobBanks, then
 // Compile_XML_Parameter. A refused set writes no job.
-Status writeUpdateJob(const UpdateJob &job, const QString &path);
+Result<void> writeUpdateJob(const UpdateJob &job, const QString &path);
 
 // The update dialog's address rule: blanks around the whole text and
 // around each octet are allowed, each octet 0..255.

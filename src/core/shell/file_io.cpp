@@ -274,7 +274,7 @@ AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
 AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
 AtomicFile::~AtomicFile() = default;
 
-Status AtomicFile::write(const QByteArray &bytes)
+Result<void> AtomicFile::write(const QByteArray &bytes)
 {
     if (m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Written_Already));
@@ -312,10 +312,10 @@ Status AtomicFile::write(const QByteArray &bytes)
     if (::close(fd) != 0 && errno != EINTR)
         return cannotWrite(m_path, systemReason(errno));
     m_pending = std::move(pending);
-    return std::nullopt;
+    return {};
 }
 
-Status AtomicFile::commit()
+Result<void> AtomicFile::commit()
 {
     if (!m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Not_Written_In_Full));
@@ -324,10 +324,10 @@ Status AtomicFile::commit()
         return cannotWrite(m_path, systemReason(errno));
     pending->temporary.clear();
     m_folder = QFileInfo(QFile::decodeName(pending->target)).absolutePath();
-    return std::nullopt;
+    return {};
 }
 
-Status syncFolder(const QString &dir, const FileSync &sync)
+Result<void> syncFolder(const QString &dir, const FileSync &sync)
 {
     const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -337,7 +337,7 @@ Status syncFolder(const QString &dir, const FileSync &sync)
     ::close(fd);
     if (failed)
         return cannotWrite(dir, systemReason(error));
-    return std::nullopt;
+    return {};
 }
 
 #else
@@ -352,7 +352,7 @@ AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
 AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
 AtomicFile::~AtomicFile() = default;
 
-Status AtomicFile::write(const QByteArray &bytes)
+Result<void> AtomicFile::write(const QByteArray &bytes)
 {
     if (m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Written_Already));
@@ -370,7 +370,7 @@ Status AtomicFile::write(const QByteArray &bytes)
     return std::nullopt;
 }
 
-Status AtomicFile::commit()
+Result<void> AtomicFile::commit()
 {
     if (!m_pending)
         return cannotWrite(m_path, CatalogueMessage::entry(Not_Written_In_Full));
@@ -382,19 +382,19 @@ Status AtomicFile::commit()
     return std::nullopt;
 }
 
-Status syncFolder(const QString &, const FileSync &)
+Result<void> syncFolder(const QString &, const FileSync &)
 {
     return std::nullopt;
 }
 
 #endif
 
-Status writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync)
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync)
 {
     AtomicFile file(path, sync);
-    if (Status failed = file.write(bytes))
+    if (Result<void> failed = file.write(bytes); !failed.ok())
         return failed;
-    if (Status failed = file.commit())
+    if (Result<void> failed = file.commit(); !failed.ok())
         return failed;
     return syncFolder(file.folder(), sync);
 }

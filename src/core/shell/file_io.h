@@ -55,9 +55,9 @@ public:
     const QString &folder() const { return m_folder; }
 
     // The whole contents, once.
-    Status write(const QByteArray &bytes);
+    Result<void> write(const QByteArray &bytes);
     // Replaces the target with what write() wrote.
-    Status commit();
+    Result<void> commit();
 
 private:
     struct Pending;
@@ -68,12 +68,12 @@ private:
 };
 
 // Flushes the folder's entries: the renames and removals made in it.
-Status syncFolder(const QString &dir, const FileSync &sync = systemFileSync());
+Result<void> syncFolder(const QString &dir, const FileSync &sync = systemFileSync());
 
 // write() and commit() of one AtomicFile, then syncFolder of its folder: the
 // old file stays whole when anything fails, and the new one survives a power
 // cut once this returns.
-Status writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync = systemFileSync());
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync = systemFileSync());
 
 // Whether name is an AtomicFile's temporary file of target (both file names):
 // what a save killed before its rename leaves.

@@ -42,7 +42,7 @@ Error ownFile(const QString &output, const QString &name)
 
 namespace project_files {
 
-Status refuseAsOutput(const QString &projectDir, const QString &output)
+Result<void> refuseAsOutput(const QString &projectDir, const QString &output)
 {
     const QString target = resolvedPath(output);
     for (const char *name : {communication, requests, objects}) {
@@ -56,13 +56,13 @@ Status refuseAsOutput(const QString &projectDir, const QString &output)
     const QString bin = resolvedPath(QDir(projectDir).filePath(QLatin1StringView(binFolder)));
     if (target.startsWith(bin + u'/'))
         return ownFile(output, QLatin1StringView(binFolder) + u'/' + QDir(bin).relativeFilePath(target));
-    return std::nullopt;
+    return {};
 }
 
-Status refuseMissingFolder(const QString &projectDir)
+Result<void> refuseMissingFolder(const QString &projectDir)
 {
     if (QFileInfo(projectDir).isDir())
-        return std::nullopt;
+        return {};
     return Error{CatalogueMessage::filled(No_Configuration_Folder, QStringList{QDir::toNativeSeparators(projectDir)})};
 }
 

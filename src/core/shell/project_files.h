@@ -16,10 +16,10 @@ inline constexpr const char *binFolder = "bin";
 // Refuses an output path that is one of the project's own files or lies in
 // its bin folder (compared after resolving links, "." and ".."): writing an
 // export there would destroy the project it was made from, or its bank set.
-Status refuseAsOutput(const QString &projectDir, const QString &output);
+Result<void> refuseAsOutput(const QString &projectDir, const QString &output);
 
 // Refuses a configuration folder that does not exist (deleted or moved since
 // it was opened).
-Status refuseMissingFolder(const QString &projectDir);
+Result<void> refuseMissingFolder(const QString &projectDir);
 
 } // namespace project_files

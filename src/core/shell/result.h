@@ -58,6 +58,3 @@ public:
 private:
     std::optional<Error> m_error;
 };
-
-// The older form, empty on success; on its way out.
-using Status = std::optional<Error>;

@@ -59,7 +59,7 @@ QByteArray serializeSettings(const Settings &s)
     return serializeXml(doc);
 }
 
-Status Save_Setting(const Settings &settings, const QString &path)
+Result<void> Save_Setting(const Settings &settings, const QString &path)
 {
     return writeFileAtomically(path, serializeSettings(settings));
 }

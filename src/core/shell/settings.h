@@ -27,5 +27,5 @@ QString settingsFilePath(const QString &dirProgram);
 Settings readSettings(const QString &path);
 
 // Rewrites the file whole, atomically, in the fixed element order.
-Status Save_Setting(const Settings &settings, const QString &path);
+Result<void> Save_Setting(const Settings &settings, const QString &path);
 QByteArray serializeSettings(const Settings &settings);

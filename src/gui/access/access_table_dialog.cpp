@@ -330,10 +330,10 @@ void AccessTableDialog::FormShow()
         m_startCell.reset();
     }
     // A file shown only in part is told now, and OK asks before replacing it.
-    const Status incomplete = load.incompleteness();
-    m_fileIncomplete = bool(incomplete);
-    if (incomplete)
-        m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->text(m_catalogue));
+    const Result<void> incomplete = load.incompleteness();
+    m_fileIncomplete = !incomplete.ok();
+    if (!incomplete.ok())
+        m_dialogs.error(isVisible() ? this : parentWidget(), incomplete.error().text(m_catalogue));
 }
 
 QPushButton *AccessTableDialog::addButton(const char *name)
@@ -383,8 +383,8 @@ void AccessTableDialog::Btn_OKClick()
     if (m_fileIncomplete
         && m_dialogs.question(this, m_catalogue[Save_Incomplete_File], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    if (const Status failed = saveAccessTables(tables(), filePath())) {
-        m_dialogs.error(this, failed->text(m_catalogue));
+    if (const Result<void> failed = saveAccessTables(tables(), filePath()); !failed.ok()) {
+        m_dialogs.error(this, failed.error().text(m_catalogue));
         return;
     }
     accept();
@@ -565,8 +565,8 @@ void AccessTableDialog::Btn_ExportClick()
     if (fileName.isEmpty())
         return;
     // The dialog opens in the project folder: its own files are no place for a table.
-    if (const Status refused = project_files::refuseAsOutput(m_state.pathProject, fileName)) {
-        m_dialogs.error(this, refused->text(m_catalogue));
+    if (const Result<void> refused = project_files::refuseAsOutput(m_state.pathProject, fileName); !refused.ok()) {
+        m_dialogs.error(this, refused.error().text(m_catalogue));
         return;
     }
     // The seam's save dialog leaves the overwrite question to the form.
@@ -584,8 +584,8 @@ void AccessTableDialog::Btn_ExportClick()
     } else {
         bytes = exportGridCsv(tables(), grid, gridTitles(tables().schema(grid), m_catalogue));
     }
-    if (const Status failed = writeFileAtomically(fileName, bytes))
-        m_dialogs.error(this, failed->text(m_catalogue));
+    if (const Result<void> failed = writeFileAtomically(fileName, bytes); !failed.ok())
+        m_dialogs.error(this, failed.error().text(m_catalogue));
 }
 
 void AccessTableDialog::setImportPreviewRunner(ImportPreviewRunner runner)

@@ -184,8 +184,8 @@ void TFDataMap::FormShow()
     const TableLoad requests = loadRequestTables(m_state.fileModbusAccess);
     const TableLoad objects = loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
     for (const TableLoad *load : {&requests, &objects}) {
-        if (const Status incomplete = load->incompleteness())
-            m_dialogs.error(isVisible() ? this : parentWidget(), incomplete->text(m_catalogue));
+        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok())
+            m_dialogs.error(isVisible() ? this : parentWidget(), incomplete.error().text(m_catalogue));
     }
     m_map = computeDataMap(requests.tables, objects.tables);
     m_view->setMap(m_map, requests.tables, objects.tables);

@@ -531,8 +531,8 @@ void TFParGen::Btn_OKClick()
         focusField(failure->entries().value(0));
         return;
     }
-    if (const Status written = writeParGen(current, m_state.fileParGen)) {
-        m_dialogs.error(this, written->text(m_catalogue));
+    if (const Result<void> written = writeParGen(current, m_state.fileParGen); !written.ok()) {
+        m_dialogs.error(this, written.error().text(m_catalogue));
         return;
     }
     accept();

@@ -304,8 +304,8 @@ void TFBootTCP::Btn_UpdateClick()
     const QString jobPath = updateJobPath(m_state.dirProgram);
     // The bank files may have changed since the dialog opened (another
     // build): only a whole set of one build goes to the updater.
-    if (const Status failed = writeUpdateJob(job, jobPath)) {
-        m_dialogs.error(this, failed->text(m_catalogue));
+    if (const Result<void> failed = writeUpdateJob(job, jobPath); !failed.ok()) {
+        m_dialogs.error(this, failed.error().text(m_catalogue));
         return;
     }
     // Said in words before trying: "No such file" would not tell the user

@@ -398,8 +398,8 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
         break;
     case Step::Options:
         if (optionsDialog()->exec() == QDialog::Accepted) {
-            if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
-                m_dialogs.error(this, failed->text(m_catalogue));
+            if (const Result<void> failed = Save_Setting(m_state.settings, m_state.settingsFile()); !failed.ok())
+                m_dialogs.error(this, failed.error().text(m_catalogue));
             updateReleaseTimer();
         }
         break;
@@ -479,10 +479,10 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
         && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
     int objects = 0;
-    if (const Status failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName,
+    if (const Result<void> failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName,
                                            QDateTime::currentDateTime(), &objects,
-                                           full ? EdeLayout::Full : EdeLayout::Reduced)) {
-        m_dialogs.error(this, failed->text(m_catalogue));
+                                           full ? EdeLayout::Full : EdeLayout::Reduced); !failed.ok()) {
+        m_dialogs.error(this, failed.error().text(m_catalogue));
         return;
     }
     // "EDE file written: %1 (%2 objects)."
@@ -576,9 +576,9 @@ void TFTessivoreFirmWare::openTableAt(const TableRow &row)
 void TFTessivoreFirmWare::Update_Device()
 {
     // A refused build writes no bank file and goes no further.
-    if (const Status failed = buildProject(m_state.pathProject)) {
+    if (const Result<void> failed = buildProject(m_state.pathProject); !failed.ok()) {
         m_status->clear();
-        m_dialogs.error(this, failed->text(m_catalogue));
+        m_dialogs.error(this, failed.error().text(m_catalogue));
         return;
     }
     // "Bank files written to %1: %2."
@@ -592,7 +592,7 @@ void TFTessivoreFirmWare::Update_Device()
 void TFTessivoreFirmWare::closeEvent(QCloseEvent *event)
 {
     // Settings are saved at every close; a failure is told, the program still ends.
-    if (const Status failed = Save_Setting(m_state.settings, m_state.settingsFile()))
-        m_dialogs.error(this, failed->text(m_catalogue));
+    if (const Result<void> failed = Save_Setting(m_state.settings, m_state.settingsFile()); !failed.ok())
+        m_dialogs.error(this, failed.error().text(m_catalogue));
     event->accept();
 }

@@ -158,9 +158,9 @@ void TestAccessTables::stopsWhereTheFileBreaks()
     QFETCH(QString, message);
     const TableLoad load = readAccessTables(file, blankRequestTables());
     QVERIFY(!load.complete());
-    QVERIFY2(load.problem->englishText().startsWith(message) || load.problem->englishText().contains(message),
-             qPrintable(load.problem->englishText()));
-    QCOMPARE(load.incompleteness()->englishText(), load.problem->englishText());
+    QVERIFY2(load.problem.error().englishText().startsWith(message) || load.problem.error().englishText().contains(message),
+             qPrintable(load.problem.error().englishText()));
+    QCOMPARE(load.incompleteness().error().englishText(), load.problem.error().englishText());
     for (int r = 0; r < rowsKept; ++r)
         QCOMPARE(load.tables.read().rows[std::size_t(r)], readRequest());
     // The row where it stopped keeps only the cells read before the stop.
@@ -180,9 +180,9 @@ void TestAccessTables::rowsBeyondTheGrid()
     QCOMPARE(load.rowsInFile[0], 1003);
     QCOMPARE(load.rowsLeftOut[0], 3);
     QCOMPARE(tableEnd(load.tables.read(), load.tables.schema(0)), 1000);
-    QVERIFY2(load.incompleteness()->englishText().contains("3 rows stand beyond the 1000 rows"),
-             qPrintable(load.incompleteness()->englishText()));
-    QVERIFY(readAccessTables(file, blankObjectTables(false)).incompleteness() == std::nullopt);
+    QVERIFY2(load.incompleteness().error().englishText().contains("3 rows stand beyond the 1000 rows"),
+             qPrintable(load.incompleteness().error().englishText()));
+    QVERIFY(readAccessTables(file, blankObjectTables(false)).incompleteness().ok());
 }
 
 void TestAccessTables::missingFile()
@@ -205,7 +205,7 @@ void TestAccessTables::roundTripIsByteIdentical()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("ModbusTCPM_SetAccess.xml");
-    QVERIFY(!saveAccessTables(t, path));
+    QVERIFY(saveAccessTables(t, path).ok());
     QCOMPARE(testsupport::readFile(path), bytes);
     const TableLoad load = loadRequestTables(path);
     QVERIFY(load.complete());

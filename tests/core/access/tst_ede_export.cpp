@@ -67,8 +67,8 @@ QByteArray header()
 Result<QByteArray> exportProject(const QString &dir)
 {
     const QString output = QDir(dir).filePath("Plant.csv");
-    if (const Status failed = writeEdeFile(dir, QStringLiteral("Plant"), output, exportTime))
-        return *failed;
+    if (const Result<void> failed = writeEdeFile(dir, QStringLiteral("Plant"), output, exportTime); !failed.ok())
+        return failed.error();
     return testsupport::readFile(output);
 }
 
@@ -490,9 +490,9 @@ void TestEdeExport::refusals()
     const QString output = QDir(dir.path()).filePath("Plant.csv");
     testsupport::writeFile(output, "the previous export");
 
-    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
-    QVERIFY(failed);
-    QVERIFY2(failed->englishText().contains(message), qPrintable(failed->englishText()));
+    const Result<void> failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains(message), qPrintable(failed.error().englishText()));
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"ModbusTCPM_BACnet_SetAccess.xml", "ParGen.xml", "Plant.csv"}));
@@ -503,25 +503,25 @@ void TestEdeExport::unwritableOutput()
     QTemporaryDir dir;
     writeProject(dir.path(), parGen("0", "1000", "1"), objectFile(row("Analog Input", "a"), {}));
     const QString output = QDir(dir.path()).filePath("missing/Plant.csv");
-    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
-    QVERIFY(failed);
-    QVERIFY2(failed->englishText().contains("Cannot write"), qPrintable(failed->englishText()));
+    const Result<void> failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains("Cannot write"), qPrintable(failed.error().englishText()));
     QVERIFY(!QFileInfo::exists(output));
 
     // The save dialog opens in the project folder: its own files are refused.
     const QString objects = QDir(dir.path()).filePath("ModbusTCPM_BACnet_SetAccess.xml");
     const QByteArray before = testsupport::readFile(objects);
-    const Status own = writeEdeFile(dir.path(), QStringLiteral("Plant"), QDir(dir.path()).filePath("./ModbusTCPM_BACnet_SetAccess.xml"), exportTime);
-    QVERIFY(own);
-    QVERIFY2(own->englishText().contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own->englishText()));
+    const Result<void> own = writeEdeFile(dir.path(), QStringLiteral("Plant"), QDir(dir.path()).filePath("./ModbusTCPM_BACnet_SetAccess.xml"), exportTime);
+    QVERIFY(!own.ok());
+    QVERIFY2(own.error().englishText().contains("is the project's own ModbusTCPM_BACnet_SetAccess.xml"), qPrintable(own.error().englishText()));
     QCOMPARE(testsupport::readFile(objects), before);
 
     // So are the bank files in bin, which the save dialog shows one level down.
     const QString bank = QDir(dir.path()).filePath("bin/bank1.bin");
     testsupport::writeFile(bank, "bank");
-    const Status bin = writeEdeFile(dir.path(), QStringLiteral("Plant"), bank, exportTime);
-    QVERIFY(bin);
-    QVERIFY2(bin->englishText().contains("is the project's own bin/bank1.bin"), qPrintable(bin->englishText()));
+    const Result<void> bin = writeEdeFile(dir.path(), QStringLiteral("Plant"), bank, exportTime);
+    QVERIFY(!bin.ok());
+    QVERIFY2(bin.error().englishText().contains("is the project's own bin/bank1.bin"), qPrintable(bin.error().englishText()));
     QCOMPARE(testsupport::readFile(bank), QByteArray("bank"));
 }
 
@@ -620,8 +620,8 @@ void TestEdeExport::fullLayoutReadByColumn()
                                 + placedRow("Binary Value", "Pump", "10", " 0")));
     const QString output = QDir(dir.path()).filePath("Plant.csv");
     int objects = 0;
-    const Status failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, &objects, EdeLayout::Full);
-    QVERIFY2(!failed, failed ? qPrintable(failed->englishText()) : "");
+    const Result<void> failed = writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, &objects, EdeLayout::Full);
+    QVERIFY2(failed.ok(), failed.ok() ? "" : qPrintable(failed.error().englishText()));
     QCOMPARE(objects, 4);
 
     const ColumnFile ede = readByColumn(testsupport::readFile(output));
@@ -696,13 +696,13 @@ void TestEdeExport::fullLayoutWritesNothingOnFailure()
     QVERIFY(QDir(dir.path()).mkdir("Plant_StateTexts.csv"));
     const QString output = QDir(dir.path()).filePath("Plant.csv");
     testsupport::writeFile(output, "the previous export");
-    QVERIFY(writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full));
+    QVERIFY(!writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full).ok());
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
 
     // A project that cannot be read writes neither file.
     QVERIFY(QDir(dir.path()).rmdir("Plant_StateTexts.csv"));
     testsupport::writeFile(QDir(dir.path()).filePath("ModbusTCPM_BACnet_SetAccess.xml"), "<BACnet_to_Modbus>");
-    QVERIFY(writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full));
+    QVERIFY(!writeEdeFile(dir.path(), QStringLiteral("Plant"), output, exportTime, nullptr, EdeLayout::Full).ok());
     QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Plant_StateTexts.csv")));
     QCOMPARE(testsupport::readFile(output), QByteArray("the previous export"));
 }

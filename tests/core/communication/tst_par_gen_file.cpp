@@ -304,7 +304,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         testsupport::writeFile(path, "<Par_Gen><BACnet_IP1>1</BACnet_IP1><Stale/></Par_Gen>");
         ParGen p = unusual(Bacnet_Type_Mstp);
-        QVERIFY(!writeParGen(p, path));
+        QVERIFY(writeParGen(p, path).ok());
         QCOMPARE(testsupport::readFile(path), serializeParGen(p));
     }
 
@@ -312,9 +312,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("no-such-folder/ParGen.xml"));
-        const Status written = writeParGen(ParGen{}, path);
-        QVERIFY(written.has_value());
-        QVERIFY(written->englishText().contains(QStringLiteral("ParGen.xml")));
+        const Result<void> written = writeParGen(ParGen{}, path);
+        QVERIFY(!written.ok());
+        QVERIFY(written.error().englishText().contains(QStringLiteral("ParGen.xml")));
     }
 };
 

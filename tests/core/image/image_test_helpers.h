@@ -81,8 +81,8 @@ struct ParsedXml {
 inline Result<AccessTables> tablesOf(const QByteArray &xml, const AccessTables &blank)
 {
     const TableLoad load = readAccessTables(xml, blank);
-    if (const Status incomplete = load.incompleteness())
-        return *incomplete;
+    if (const Result<void> incomplete = load.incompleteness(); !incomplete.ok())
+        return incomplete.error();
     return load.tables;
 }
 

@@ -75,8 +75,8 @@ QString binOf(const QString &project)
 void build(const QString &project)
 {
     const CountingSync noFlush;
-    if (const Status failed = buildProject(project, noFlush))
-        qFatal("%s", qPrintable(failed->englishText()));
+    if (const Result<void> failed = buildProject(project, noFlush); !failed.ok())
+        qFatal("%s", qPrintable(failed.error().englishText()));
 }
 
 QStringList findingTexts(const BankDecode &decoded)

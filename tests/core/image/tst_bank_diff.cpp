@@ -156,7 +156,7 @@ void TestBankDiff::oneFieldBetweenBuilds()
         fill(requests.read(), {readRequest({"Position=40"}), readRequest({"Position=" + (table == "requests" ? position : "0")})});
         const QString path = dir.filePath(name);
         imagetest::writeProject(path, QByteArray(), serializeAccessTables(objects), serializeAccessTables(requests));
-        QVERIFY(!buildProject(path));
+        QVERIFY(buildProject(path).ok());
     };
     project("a", "0");
     project("b", "12");
@@ -181,7 +181,7 @@ void TestBankDiff::projectsOnDisk()
     Grid_Insert_Row(GridRow{2}, project.objects.write());
     project.objects.write().rows[1] = writeObject({"Mnemonic=added"});
     testsupport::writeGeneratedProject(b, project);
-    QVERIFY(!buildProject(a));
+    QVERIFY(buildProject(a).ok());
 
     QCOMPARE(comparedKind(a), std::optional(ComparedKind::ProjectFolder));
     QCOMPARE(comparedKind(binOf(a)), std::optional(ComparedKind::BinFolder));

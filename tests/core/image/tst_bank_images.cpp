@@ -92,7 +92,7 @@ private slots:
 void TestBankImages::emptyProject()
 {
     QTemporaryDir dir;
-    QVERIFY(!buildProject(dir.path()));  // bin is made when missing
+    QVERIFY(buildProject(dir.path()).ok());  // bin is made when missing
 
     const BankImages b = readBanks(dir.path());
     QCOMPARE(b.bank1.size(), 102400);
@@ -272,9 +272,9 @@ void TestBankImages::buildingTwiceGivesIdenticalFiles()
 {
     QTemporaryDir dir;
     copyExample(dir.path());
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const BankImages first = readBanks(dir.path());
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     QCOMPARE(readBanks(dir.path()), first);
     QCOMPARE(compile(dir.path()), first);
 }
@@ -374,32 +374,32 @@ void TestBankImages::refusalsLeaveBanksUntouched()
 
     QTemporaryDir dir;
     copyExample(dir.path());
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const BankImages before = readBanks(dir.path());
 
     testsupport::writeFile(QDir(dir.path()).filePath(file), content);
-    const Status refused = buildProject(dir.path());
-    QVERIFY(refused);
-    QVERIFY2(refused->englishText().contains(message), qPrintable(refused->englishText()));
+    const Result<void> refused = buildProject(dir.path());
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().englishText().contains(message), qPrintable(refused.error().englishText()));
     QCOMPARE(readBanks(dir.path()), before);
     QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files | QDir::Hidden).size(), 6);  // and banks.manifest
-    QVERIFY(!verifyBankSet(dir.filePath("bin")));
+    QVERIFY(verifyBankSet(dir.filePath("bin")).ok());
 }
 
 void TestBankImages::failedWriteChangesNoBank()
 {
     QTemporaryDir dir;
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const BankImages before = readBanks(dir.path());
 
     // A folder in the way of the last file: found before any file is replaced.
     copyExample(dir.path());
     QVERIFY(QFile::remove(binFile(dir.path(), "bank2_ESP32.bin")));
     QVERIFY(QDir().mkdir(binFile(dir.path(), "bank2_ESP32.bin")));
-    const Status failed = buildProject(dir.path());
-    QVERIFY(failed);
-    QVERIFY2(failed->englishText().contains("bank2_ESP32.bin") && failed->englishText().contains("No bank file was changed"),
-             qPrintable(failed->englishText()));
+    const Result<void> failed = buildProject(dir.path());
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains("bank2_ESP32.bin") && failed.error().englishText().contains("No bank file was changed"),
+             qPrintable(failed.error().englishText()));
 
     const BankImages after = readBanks(dir.path());
     QCOMPARE(after.bank1, before.bank1);
@@ -414,9 +414,9 @@ void TestBankImages::missingProjectFolder()
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath("no-such-project");
-    const Status failed = buildProject(missing);
-    QVERIFY(failed);
-    QVERIFY2(failed->englishText().contains("does not exist"), qPrintable(failed->englishText()));
+    const Result<void> failed = buildProject(missing);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains("does not exist"), qPrintable(failed.error().englishText()));
     QVERIFY(!QFileInfo::exists(missing));
 }
 

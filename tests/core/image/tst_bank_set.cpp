@@ -68,8 +68,8 @@ void TestBankSet::buildRecordsTheSet()
 {
     QTemporaryDir dir;
     writeNamedProject(dir.path(), "AHU-1");
-    QVERIFY(!buildProject(dir.path()));
-    QVERIFY(!verifyBankSet(binFolder(dir.path())));
+    QVERIFY(buildProject(dir.path()).ok());
+    QVERIFY(verifyBankSet(binFolder(dir.path())).ok());
 
     const Result<BankManifest> first = parseBankManifest(testsupport::readFile(manifestPath(dir.path())));
     QVERIFY(first.ok());
@@ -82,7 +82,7 @@ void TestBankSet::buildRecordsTheSet()
     QCOMPARE(serializeBankManifest(*first), testsupport::readFile(manifestPath(dir.path())));
 
     // Every build has its own name, even with the same files.
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const Result<BankManifest> second = parseBankManifest(testsupport::readFile(manifestPath(dir.path())));
     QVERIFY(second.ok());
     QVERIFY(second->buildId != first->buildId);
@@ -100,8 +100,8 @@ void TestBankSet::buildFlushesEachFileOnceThenTheFolder()
     for (int build = 0; build < 2; ++build) {  // into an empty bin/, then over the first set
         bool wholeAtFolderFlush = false;
         const QString bin = binFolder(dir.path());
-        const CountingSync sync(-1, [&] { wholeAtFolderFlush = !verifyBankSet(bin); });
-        QVERIFY(!buildProject(dir.path(), sync));
+        const CountingSync sync(-1, [&] { wholeAtFolderFlush = verifyBankSet(bin).ok(); });
+        QVERIFY(buildProject(dir.path(), sync).ok());
         QCOMPARE(sync.calls, durableFloor);
         QVERIFY(wholeAtFolderFlush);
     }
@@ -126,16 +126,16 @@ void TestBankSet::failedFlushes()
     QFETCH(QString, advice);
     QTemporaryDir dir;
     writeNamedProject(dir.path(), "AHU-1");
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const QByteArray oldRecord = testsupport::readFile(manifestPath(dir.path()));
     writeNamedProject(dir.path(), "AHU-2");
 
     const CountingSync sync(failAt);
-    const Status failed = buildProject(dir.path(), sync);
-    QVERIFY(failed.has_value());
-    QVERIFY2(failed->englishText().contains("Input/output error") && failed->englishText().endsWith(advice),
-             qPrintable(failed->englishText()));
-    QVERIFY(!verifyBankSet(binFolder(dir.path())));
+    const Result<void> failed = buildProject(dir.path(), sync);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains("Input/output error") && failed.error().englishText().endsWith(advice),
+             qPrintable(failed.error().englishText()));
+    QVERIFY(verifyBankSet(binFolder(dir.path())).ok());
     QCOMPARE(testsupport::readFile(manifestPath(dir.path())) != oldRecord, newSet);
     QCOMPARE(binEntries(dir.path()), setWith());
 }
@@ -159,7 +159,7 @@ void TestBankSet::refusedSets()
 
     QTemporaryDir dir;
     writeNamedProject(dir.path(), "AHU-1");
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     const QString project = dir.path();
     if (damage == "no record") {
         QVERIFY(QFile::remove(manifestPath(project)));
@@ -169,7 +169,7 @@ void TestBankSet::refusedSets()
         // bank1.bin of another build, whole, beside the other four.
         QTemporaryDir other;
         writeNamedProject(other.path(), "AHU-2");
-        QVERIFY(!buildProject(other.path()));
+        QVERIFY(buildProject(other.path()).ok());
         QVERIFY(QFile::remove(inBin(project, "bank1.bin")));
         QVERIFY(QFile::copy(inBin(other.path(), "bank1.bin"), inBin(project, "bank1.bin")));
     } else if (damage == "changed") {
@@ -185,14 +185,14 @@ void TestBankSet::refusedSets()
         testsupport::writeFile(manifestPath(project), record);
     }
 
-    const Status refused = verifyBankSet(binFolder(project));
-    QVERIFY(refused);
-    QVERIFY2(refused->englishText().contains(message), qPrintable(refused->englishText()));
-    QVERIFY2(refused->englishText().endsWith("Build the configuration again."), qPrintable(refused->englishText()));
+    const Result<void> refused = verifyBankSet(binFolder(project));
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().englishText().contains(message), qPrintable(refused.error().englishText()));
+    QVERIFY2(refused.error().englishText().endsWith("Build the configuration again."), qPrintable(refused.error().englishText()));
 
     // A build makes it whole again.
-    QVERIFY(!buildProject(project));
-    QVERIFY(!verifyBankSet(binFolder(project)));
+    QVERIFY(buildProject(project).ok());
+    QVERIFY(verifyBankSet(binFolder(project)).ok());
 }
 
 void TestBankSet::damagedRecords_data()
@@ -224,17 +224,17 @@ void TestBankSet::damagedRecords()
     QVERIFY2(parsed.error().englishText().contains(message), qPrintable(parsed.error().englishText()));
 
     QTemporaryDir dir;
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     testsupport::writeFile(manifestPath(dir.path()), record);
-    const Status refused = verifyBankSet(binFolder(dir.path()));
-    QVERIFY(refused);
-    QVERIFY2(refused->englishText().contains("banks.manifest is damaged (" + message), qPrintable(refused->englishText()));
+    const Result<void> refused = verifyBankSet(binFolder(dir.path()));
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().englishText().contains("banks.manifest is damaged (" + message), qPrintable(refused.error().englishText()));
 }
 
 void TestBankSet::leftoverTemporariesGo()
 {
     QTemporaryDir dir;
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     // What a save killed before its rename leaves, and names only alike.
     const QStringList leftovers = {"bank1.bin.aB3xY9", "bank2_ESP32.bin.000000", "banks.manifest.ZZzz11"};
     const QStringList kept = {"bank1.bin.aB3xY", "bank1.bin.aB3xY9z", "bank1.bin.aB-xY9", "bank3.bin.aB3xY9",
@@ -242,9 +242,9 @@ void TestBankSet::leftoverTemporariesGo()
     for (const QString &name : leftovers + kept)
         testsupport::writeFile(inBin(dir.path(), name), "left");
 
-    QVERIFY(!buildProject(dir.path()));
+    QVERIFY(buildProject(dir.path()).ok());
     QCOMPARE(binEntries(dir.path()), setWith(kept));
-    QVERIFY(!verifyBankSet(binFolder(dir.path())));
+    QVERIFY(verifyBankSet(binFolder(dir.path())).ok());
 }
 
 void TestBankSet::jobChecksBanksOnlyForTheConfiguration()
@@ -254,18 +254,18 @@ void TestBankSet::jobChecksBanksOnlyForTheConfiguration()
     UpdateJob job{QStringLiteral("10.0.0.1"), 0, UpdateChoices{}, dir.filePath("MASTER"), dir.filePath("project")};
     QVERIFY(QDir().mkpath(binFolder(job.projectDir)));
 
-    const Status refused = writeUpdateJob(job, jobPath);
-    QVERIFY(refused);
-    QVERIFY2(refused->englishText().contains("There are no bank files in"), qPrintable(refused->englishText()));
+    const Result<void> refused = writeUpdateJob(job, jobPath);
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().englishText().contains("There are no bank files in"), qPrintable(refused.error().englishText()));
     QVERIFY(!QFile::exists(jobPath));
 
     job.choices.conf = false;
-    QVERIFY(!writeUpdateJob(job, jobPath));
+    QVERIFY(writeUpdateJob(job, jobPath).ok());
     QCOMPARE(testsupport::readFile(jobPath), serializeUpdateJob(job));
 
     job.choices.conf = true;
-    QVERIFY(!buildProject(job.projectDir));
-    QVERIFY(!writeUpdateJob(job, jobPath));
+    QVERIFY(buildProject(job.projectDir).ok());
+    QVERIFY(writeUpdateJob(job, jobPath).ok());
     QCOMPARE(testsupport::readFile(jobPath), serializeUpdateJob(job));
 }
 

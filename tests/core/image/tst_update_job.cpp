@@ -236,14 +236,14 @@ void TestUpdateJob::writesAtomically()
 
     testsupport::writeFile(path, "an earlier job");
     UpdateJob job = exampleJob();
-    QVERIFY(!Compile_XML_Parameter(job, path));
+    QVERIFY(Compile_XML_Parameter(job, path).ok());
     QCOMPARE(testsupport::readFile(path), serializeUpdateJob(job));
     QVERIFY(!testsupport::readFile(path).startsWith("<?xml"));
 
     // A failed write reports the file and leaves nothing half-written.
-    const Status failed = Compile_XML_Parameter(job, dir.filePath("missing/Ethernet_Update.xml"));
-    QVERIFY(failed);
-    QVERIFY2(failed->englishText().contains("Ethernet_Update.xml"), qPrintable(failed->englishText()));
+    const Result<void> failed = Compile_XML_Parameter(job, dir.filePath("missing/Ethernet_Update.xml"));
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().englishText().contains("Ethernet_Update.xml"), qPrintable(failed.error().englishText()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Ethernet_Update.xml"});
 }
 

@@ -124,7 +124,7 @@ void TestConfigurations::startUpReopensRememberedConfiguration()
         QVERIFY(QDir().mkpath(root.filePath("PROJECTS/" + remembered)));
     Settings settings;
     settings.nameProject = remembered;
-    QVERIFY(!Save_Setting(settings, settingsFilePath(root.path())));
+    QVERIFY(Save_Setting(settings, settingsFilePath(root.path())).ok());
 
     const AppState s = startUp(root.path());
     QCOMPARE(s.hasProject(), opened);

@@ -41,18 +41,18 @@ int writeHelper(const QStringList &args)
         return 1;
     };
     if (files.size() == 1) {
-        const Status written = writeFileAtomically(files[0].first, files[0].second);
-        return written ? fail(*written) : 0;
+        const Result<void> written = writeFileAtomically(files[0].first, files[0].second);
+        return written.ok() ? 0 : fail(written.error());
     }
     std::vector<AtomicFile> pending;
     for (const auto &[path, bytes] : files) {
         pending.emplace_back(path);
-        if (const Status written = pending.back().write(bytes))
-            return fail(*written);
+        if (const Result<void> written = pending.back().write(bytes); !written.ok())
+            return fail(written.error());
     }
     for (AtomicFile &file : pending) {
-        if (const Status committed = file.commit())
-            return fail(*committed);
+        if (const Result<void> committed = file.commit(); !committed.ok())
+            return fail(committed.error());
     }
     return 0;
 }
@@ -169,11 +169,11 @@ void TestFileIo::writeRefusesWhatIsNotARegularFile()
     const QString &path = special.path;
     const QStringList before = entries(special.folder.path());
 
-    const Status written = writeFileAtomically(path, "<new/>");
-    QVERIFY(written.has_value());
-    QVERIFY2(written->englishText().startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": " + messageHas),
-             qPrintable(written->englishText()));
-    QVERIFY2(written->englishText().contains("choose another file name"), qPrintable(written->englishText()));
+    const Result<void> written = writeFileAtomically(path, "<new/>");
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error().englishText().startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": " + messageHas),
+             qPrintable(written.error().englishText()));
+    QVERIFY2(written.error().englishText().contains("choose another file name"), qPrintable(written.error().englishText()));
     QCOMPARE(testsupport::kindAt(path), kindAfter);
     QCOMPARE(entries(special.folder.path()), before);
 }
@@ -183,7 +183,7 @@ void TestFileIo::writeFollowsALinkToARegularFile()
     QTemporaryDir dir;
     testsupport::writeFile(dir.filePath("target.xml"), "old");
     QVERIFY(QFile::link(dir.filePath("target.xml"), dir.filePath("link.xml")));
-    QVERIFY(!writeFileAtomically(dir.filePath("link.xml"), "new"));
+    QVERIFY(writeFileAtomically(dir.filePath("link.xml"), "new").ok());
     QCOMPARE(testsupport::kindAt(dir.filePath("link.xml")), QStringLiteral("link"));
     QCOMPARE(testsupport::readFile(dir.filePath("target.xml")), QByteArray("new"));
 }
@@ -237,12 +237,12 @@ void TestFileIo::replacesOnlyAtCommit()
     {
         AtomicFile dropped(kept);
         AtomicFile committed(replaced);
-        QVERIFY(!dropped.write("new kept"));
-        QVERIFY(!committed.write("new replaced"));
-        QVERIFY(committed.write("twice").has_value());
+        QVERIFY(dropped.write("new kept").ok());
+        QVERIFY(committed.write("new replaced").ok());
+        QVERIFY(!committed.write("twice").ok());
         QCOMPARE(testsupport::readFile(replaced), QByteArray("old replaced"));
-        QVERIFY(!committed.commit());
-        QVERIFY(committed.commit().has_value());  // nothing left to commit
+        QVERIFY(committed.commit().ok());
+        QVERIFY(!committed.commit().ok());  // nothing left to commit
         QCOMPARE(testsupport::readFile(replaced), QByteArray("new replaced"));
     }
     QCOMPARE(testsupport::readFile(kept), QByteArray("old kept"));
@@ -268,11 +268,11 @@ void TestFileIo::flushesTheFileThenItsFolder()
     testsupport::writeFile(path, "old");
 
     const CountingSync sync(failAt);
-    const Status written = writeFileAtomically(path, "new", sync);
+    const Result<void> written = writeFileAtomically(path, "new", sync);
     QCOMPARE(sync.calls, QStringList({"data", "folder"}).mid(0, failAt == 0 ? 1 : 2));
-    QCOMPARE(written.has_value(), failAt >= 0);
-    if (written)
-        QVERIFY2(written->englishText().endsWith(": Input/output error."), qPrintable(written->englishText()));
+    QCOMPARE(!written.ok(), failAt >= 0);
+    if (!written.ok())
+        QVERIFY2(written.error().englishText().endsWith(": Input/output error."), qPrintable(written.error().englishText()));
     QCOMPARE(testsupport::readFile(path), contentsAfter);
     QCOMPARE(entries(dir.path()), QStringList{"ParGen.xml"});
 }

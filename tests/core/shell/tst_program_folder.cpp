@@ -37,7 +37,7 @@ void settingsLiveIn(const QString &dir)
 {
     AppState state = startUp(dir);
     state.settings.currentLanguage = QStringLiteral("Italian");
-    QVERIFY(!Save_Setting(state.settings, state.settingsFile()));
+    QVERIFY(Save_Setting(state.settings, state.settingsFile()).ok());
     QCOMPARE(QFileInfo(state.settingsFile()).absolutePath(), QFileInfo(dir).absoluteFilePath());
     QCOMPARE(startUp(dir).settings.currentLanguage, QStringLiteral("Italian"));
 }

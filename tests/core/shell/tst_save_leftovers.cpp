@@ -24,7 +24,7 @@ private slots:
         for (const QString &name : leftovers + others)
             testsupport::writeFile(project.filePath(name), "x");
 
-        QCOMPARE(saveAccessTables(blankRequestTables(), project.filePath("ModbusTCPM_SetAccess.xml")), std::nullopt);
+        QVERIFY(saveAccessTables(blankRequestTables(), project.filePath("ModbusTCPM_SetAccess.xml")).ok());
         QStringList expected = others;
         expected << "ModbusTCPM_SetAccess.xml";
         expected.sort();

@@ -102,7 +102,7 @@ void TestSettings::writeOrderAndRoundTrip()
 {
     QTemporaryDir dir;
     const QString path = settingsFilePath(dir.path());
-    QVERIFY(!Save_Setting(Settings{}, path));
+    QVERIFY(Save_Setting(Settings{}, path).ok());
     QCOMPARE(readFile(path),
              QByteArray("<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205</ipaddress>"
                         "</lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
@@ -115,10 +115,10 @@ void TestSettings::writeOrderAndRoundTrip()
     s.enableJumpFieldTables = true;
     s.enableUpdate = true;
     s.edeFullLayout = true;  // the EDE save step's choice, kept between runs
-    QVERIFY(!Save_Setting(s, path));
+    QVERIFY(Save_Setting(s, path).ok());
     const QByteArray first = readFile(path);
     QCOMPARE(readSettings(path), s);
-    QVERIFY(!Save_Setting(readSettings(path), path));
+    QVERIFY(Save_Setting(readSettings(path), path).ok());
     QCOMPARE(readFile(path), first);  // closing twice writes the same content
 }
 
@@ -129,7 +129,7 @@ void TestSettings::nonAsciiLanguageSurvives()
     Settings s;
     s.currentLanguage = QString::fromUtf8("Fran\xc3\xa7" "ais \xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac");
     s.nameProject = QString::fromUtf8("Anl\xc3\xa4ge \xe2\x82\xac");
-    QVERIFY(!Save_Setting(s, path));
+    QVERIFY(Save_Setting(s, path).ok());
     QCOMPARE(readSettings(path), s);
 }
 
@@ -140,13 +140,13 @@ void TestSettings::failedWriteIsReportedAndKeepsOldFile()
     const QString path = settingsFilePath(dir.path());
     QVERIFY(QDir().mkpath(path + "/inside"));
     writeFile(path + "/inside/keep.txt", "kept");
-    const Status status = Save_Setting(Settings{}, path);
-    QVERIFY(status.has_value());
-    QVERIFY(status->englishText().contains("Tessiva.xml"));
+    const Result<void> status = Save_Setting(Settings{}, path);
+    QVERIFY(!status.ok());
+    QVERIFY(status.error().englishText().contains("Tessiva.xml"));
     QCOMPARE(readFile(path + "/inside/keep.txt"), QByteArray("kept"));
 
-    const Status noFolder = Save_Setting(Settings{}, dir.path() + "/missing/Tessiva.xml");
-    QVERIFY(noFolder.has_value());
+    const Result<void> noFolder = Save_Setting(Settings{}, dir.path() + "/missing/Tessiva.xml");
+    QVERIFY(!noFolder.ok());
 }
 
 void TestSettings::whatIsNotARegularFileGivesDefaults_data()

@@ -52,7 +52,7 @@ struct Fixture : FormFixture<TFParGen> {
     void setType(int index) const { child<QComboBox>(QStringLiteral("CB_BACnet_Type"))->setCurrentIndex(index); }
     QRect group(const QString &name) const { return child<QGroupBox>(name)->geometry(); }
 
-    void writeProjectFile(const ParGen &p) const { QVERIFY(!writeParGen(p, state.fileParGen)); }
+    void writeProjectFile(const ParGen &p) const { QVERIFY(writeParGen(p, state.fileParGen).ok()); }
     ParGen fileValues() const
     {
         const Result<ParGen> read = readParGen(state.fileParGen);

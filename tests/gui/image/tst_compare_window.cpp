@@ -111,7 +111,7 @@ void TestCompareWindow::recoverFromOpenConfiguration()
     QTemporaryDir dir;
     writeConfiguration(dir.path(), "Plant1", {readRequest()}, false);
     const QString plant1 = dir.filePath("PROJECTS/Plant1");
-    QVERIFY(!buildProject(plant1));
+    QVERIFY(buildProject(plant1).ok());
     RecordingDialogs dialogs;
     TFTessivoreFirmWare w(dir.path(), dialogs, Web);
     dialogs.folderNames = {plant1 + "/bin"};

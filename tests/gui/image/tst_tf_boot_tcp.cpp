@@ -56,8 +56,8 @@ struct Fixture {
         openProject(state, QStringLiteral("Plant"));
         QDir().mkpath(state.pathProject);
         // Update Device opens the dialog after a build.
-        if (const Status built = buildProject(state.pathProject))
-            qFatal("%s", qPrintable(built->englishText()));
+        if (const Result<void> built = buildProject(state.pathProject); !built.ok())
+            qFatal("%s", qPrintable(built.error().englishText()));
         form = std::make_unique<TFBootTCP>(state, catalogue, dialogs, pinger);
         form->setPingTiming({10ms, 100ms});
         if (updater == Updater::Real)
@@ -480,7 +480,7 @@ void TestTFBootTCP::updateFailures()
     QCOMPARE(f.dialogs.errors.size(), 2);
     QVERIFY2(f.dialogs.errors[1].contains(QStringLiteral("Build the configuration again")), qPrintable(f.dialogs.errors[1]));
     QCOMPARE(f.runs.size(), 1);
-    QVERIFY(!buildProject(f.state.pathProject));
+    QVERIFY(buildProject(f.state.pathProject).ok());
 
     // The job cannot be written: said, and the updater is not run.
     f.state.dirProgram = f.dir.filePath(QStringLiteral("gone"));
