@@ -22,18 +22,31 @@ struct Findings {
     QStringList warnings;
 };
 
+// The project's files, each read once for every check.
+struct LoadedProject {
+    AppState paths;
+    Result<ParGen> parGen;
+    TableLoad requests;
+    TableLoad objects;
+};
+
+LoadedProject loadProject(const AppState &project)
+{
+    return {project, readParGen(project.fileParGen), loadRequestTables(project.fileModbusAccess),
+            loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen))};
+}
+
 // One editor's validation of a project. A file that cannot be read is a
 // failure too.
-using ProjectCheck = void (*)(const AppState &project, const TextCatalogue &catalogue, Findings &findings);
+using ProjectCheck = void (*)(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings);
 
-void checkCommunication(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
+void checkCommunication(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings)
 {
-    const Result<ParGen> parGen = readParGen(project.fileParGen);
-    if (!parGen) {
-        findings.errors.append(parGen.error().englishText());
+    if (!project.parGen) {
+        findings.errors.append(project.parGen.error().englishText());
         return;
     }
-    for (const CatalogueMessage &failure : parGenFailures(*parGen))
+    for (const CatalogueMessage &failure : parGenFailures(*project.parGen))
         findings.errors.append(failure.text(catalogue));
 }
 
@@ -47,39 +60,42 @@ void appendTableFindings(const TableLoad &load, const QList<CellFailure> &failur
         findings.errors.append(failure.message.text(catalogue));
 }
 
-void checkRequests(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
+void checkRequests(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings)
 {
-    const TableLoad load = loadRequestTables(project.fileModbusAccess);
+    const TableLoad &load = project.requests;
     appendTableFindings(load, requestTableFailures(load.tables, FailureScope::All, Decimal_Separator()), catalogue,
                         findings);
 }
 
-void checkObjects(const AppState &project, const TextCatalogue &catalogue, Findings &findings)
+void checkObjects(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings)
 {
-    const TableLoad load = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    const TableLoad &load = project.objects;
     appendTableFindings(load, objectTableFailures(load.tables, FailureScope::All), catalogue, findings);
     for (const NameWarning &warning : objectNameWarnings(load.tables))
         findings.warnings.append(warning.message.englishText());
 }
 
 // The data map's findings never fail the check: overlaps and gaps can be meant.
-void checkDataMap(const AppState &project, const TextCatalogue &, Findings &findings)
+void checkDataMap(const LoadedProject &project, const TextCatalogue &, Findings &findings)
 {
-    const TableLoad requests = loadRequestTables(project.fileModbusAccess);
-    const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
-    if (!requests.complete() || !objects.complete())
+    if (!project.requests.complete() || !project.objects.complete())
         return;
-    for (const DataMapFinding &finding : computeDataMap(requests.tables, objects.tables).findings)
+    for (const DataMapFinding &finding : computeDataMap(project.requests.tables, project.objects.tables).findings)
         findings.warnings.append(finding.message.englishText());
 }
 
 // What the editors accept the build must take; anything it still refuses
 // (device capacities) is reported as well.
-void checkBuild(const AppState &project, const TextCatalogue &, Findings &findings)
+void checkBuild(const LoadedProject &project, const TextCatalogue &, Findings &findings)
 {
     if (!findings.errors.isEmpty())
         return;
-    if (const Result<BankImages> images = Compile_Configuration(project.pathProject); !images)
+    const Result<Parameters> parameters = Read_Parameters(project.paths.fileParGen);
+    if (!parameters) {
+        findings.errors.append(parameters.error().englishText());
+        return;
+    }
+    if (const Result<BankImages> images = compileLoadedTables(*parameters, project.objects, project.requests); !images)
         findings.errors.append(images.error().englishText());
 }
 
@@ -103,9 +119,10 @@ int checkProject(const QString &dir, const AppState &state, const TextCatalogue 
     project.pathProject = QDir::cleanPath(dir);
     Set_Files(project);
 
+    const LoadedProject loaded = loadProject(project);
     Findings findings;
     for (ProjectCheck check : Checks)
-        check(project, catalogue, findings);
+        check(loaded, catalogue, findings);
     for (const QString &line : findings.errors)
         io.err << prefix << line << '\n';
     for (const QString &line : findings.warnings)

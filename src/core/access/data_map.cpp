@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <optional>
 
@@ -48,27 +50,22 @@ std::optional<BitRange> requestBits(GridId grid, const QStringList &cells)
     return clamped(requestSpan(bits, *position, startBit, *points));
 }
 
-std::optional<BitRange> objectBits(const QStringList &cells)
+std::optional<BitRange> objectBits(const QStringList &cells, bool binary)
 {
     const std::optional<int> position = parseInteger(cells[object_column::Position]);
     if (!position)
         return std::nullopt;
-    const bool binary = isBinaryObject(cells[object_column::DataType]);
     const int bit = binary ? std::clamp(parseIntegerOr(cells[object_column::StartBit], 0), 0, 7) : 0;
     const int length = binary ? 1 : parseIntegerOr(cells[object_column::Length], 0);
     return length < 1 ? std::nullopt : clamped(objectSpan(binary, *position, bit, length));
 }
 
-std::optional<BitRange> rowBits(const AccessTables &tables, int gridIndex, int row)
-{
-    const QStringList &cells = tables.grids[std::size_t(gridIndex)].rows[std::size_t(row)];
-    return tables.file == AccessFile::Requests ? requestBits(tables.gridId(gridIndex), cells) : objectBits(cells);
-}
-
-// Every placeable row of a grid with its bits.
+// Every placeable row of a grid with its bits; an object also whether it
+// is binary, which the checks ask again.
 struct Placed {
     int row;
     BitRange bits;
+    bool binary = false;
 };
 
 std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
@@ -80,8 +77,15 @@ std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
     for (int r = 0; r < end; ++r) {
         if (keyIsEmpty(grid, schema, r))
             continue;
-        if (const std::optional<BitRange> bits = rowBits(tables, gridIndex, r))
-            placed.push_back({r, *bits});
+        const QStringList &cells = grid.rows[std::size_t(r)];
+        if (tables.file == AccessFile::Requests) {
+            if (const std::optional<BitRange> bits = requestBits(tables.gridId(gridIndex), cells))
+                placed.push_back({r, *bits});
+        } else {
+            const bool binary = isBinaryObject(cells[object_column::DataType]);
+            if (const std::optional<BitRange> bits = objectBits(cells, binary))
+                placed.push_back({r, *bits, binary});
+        }
     }
     return placed;
 }
@@ -172,9 +176,9 @@ std::optional<BitRange> firstUncovered(const Cover &cover, BitRange range)
 }
 
 // The distinct rows of a cover over a range, in order of first appearance.
-QList<int> rowsOver(const Cover &cover, BitRange range)
+QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range)
 {
-    QList<int> rows;
+    QVarLengthArray<int, 8> rows;
     for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
         const BitCover &c = cover.bits[std::size_t(b)];
         for (int i = 0; i < std::min(c.count, 2); ++i) {
@@ -286,7 +290,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     const Cover requestCover(map.requests);
     for (const Placed &o : objects) {
         // An object over two requests takes its value from two polls.
-        const QList<int> over = rowsOver(requestCover, o.bits);
+        const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits);
         if (over.size() >= 2) {
             findings.append({DataMapFinding::ObjectStraddles,
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
@@ -306,7 +310,10 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
             continue;
         for (int objectRow : rowsOver(objectCover, q.bits)) {
             const QStringList &cells = a.objectCells(objectRow);
-            if (isBinaryObject(cells[object_column::DataType]) || parseIntegerOr(cells[object_column::Length], 0) == 4)
+            // Objects are placed in row order.
+            const auto object = std::lower_bound(objects.begin(), objects.end(), objectRow,
+                                                 [](const Placed &p, int row) { return p.row < row; });
+            if (object->binary || parseIntegerOr(cells[object_column::Length], 0) == 4)
                 continue;
             findings.append({DataMapFinding::FloatLength,
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},

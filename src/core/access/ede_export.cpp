@@ -303,11 +303,11 @@ Result<void> writeEdeFile(const QString &projectDir, const QString &configuratio
                     const QDateTime &exportTime, int *objectsWritten, EdeLayout layout)
 {
     if (const Result<void> refused = project_files::refuseAsOutput(projectDir, outputPath); !refused.ok())
-        return refused;
+        return refused.error();
     const QString stateTexts = edeStateTextsFileName(outputPath);
     if (layout == EdeLayout::Full) {
         if (const Result<void> refused = project_files::refuseAsOutput(projectDir, stateTexts); !refused.ok())
-            return refused;
+            return refused.error();
     }
     const Result<EdeProject> project = readEdeProject(projectDir, configurationName);
     if (!project)

@@ -54,8 +54,9 @@ std::span<const ObjectType> objectTypes()
 
 const ObjectType *objectTypeNamed(QStringView dataType)
 {
+    const ComparableKey key(dataType);
     for (const ObjectType &type : types) {
-        if (comparableEquals(dataType, QLatin1StringView(type.name)))
+        if (key.equals(QLatin1StringView(type.name)))
             return &type;
     }
     return nullptr;

@@ -37,8 +37,9 @@ std::span<const RequestType> requestTypes()
 
 const RequestType *requestTypeNamed(GridId grid, QStringView type)
 {
+    const ComparableKey key(type);
     for (const RequestType &candidate : types) {
-        if (offered(grid, candidate) && comparableEquals(type, QLatin1StringView(candidate.name)))
+        if (offered(grid, candidate) && key.equals(QLatin1StringView(candidate.name)))
             return &candidate;
     }
     return nullptr;

@@ -208,7 +208,7 @@ TableImport importGridLines(const SheetLines &sheet, const AccessTables &tables,
     QList<bool> leftOutHoldsText(header.cells.size(), false);
     for (int i = 0; i < rows; ++i) {
         const SheetLine &line = sheet.lines[i + 1];
-        QStringList &cells = grid.rows[std::size_t(first + i)];
+        QStringList &cells = grid.rows[std::size_t(first) + std::size_t(i)];
         for (qsizetype f = 0; f < line.cells.size(); ++f) {
             const QString &field = line.cells[f];
             if (f >= target.size()) {

@@ -115,27 +115,31 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
     if (!parameters)
         return parameters.error();
 
-    // The tables as the editors read them: a file that stopped loading or
-    // holds more rows than its grids is refused, since the editors would not
-    // save it as it stands. The build walks each table only to its end, which
-    // never lies below the file's rows, so the grids' blank rows are left out.
+    // The build walks each table only to its end, which never lies below
+    // the file's rows, so the grids' blank rows are left out.
     const TableLoad objectFile = loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)),
                                                   parameters->longObjectNames, BlankRows::Omit);
+    const TableLoad requestFile =
+        loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)), BlankRows::Omit);
+    return compileLoadedTables(*parameters, objectFile, requestFile);
+}
+
+Result<BankImages> compileLoadedTables(const Parameters &parameters, const TableLoad &objectFile,
+                                       const TableLoad &requestFile)
+{
     if (const Result<void> incomplete = objectFile.incompleteness(); !incomplete.ok())
         return incomplete.error();
     Result<std::vector<BacnetObject>> objects = readBacnetObjects(objectFile.tables);
     if (!objects)
         return objects.error();
 
-    const TableLoad requestFile =
-        loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)), BlankRows::Omit);
     if (const Result<void> incomplete = requestFile.incompleteness(); !incomplete.ok())
         return incomplete.error();
     Result<std::vector<ModbusRequest>> requests = Fill_Requests(requestFile.tables, Decimal_Separator());
     if (!requests)
         return requests.error();
 
-    return compileImages(*parameters, *objects, *requests);
+    return compileImages(parameters, *objects, *requests);
 }
 
 Result<void> Write_Banks(const BankImages &images, const QString &binDir, const FileSync &sync)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access/access_tables.h"
 #include "core/image/bank_set.h"
 #include "core/image/object_section.h"
 #include "core/image/parameter_images.h"
@@ -32,6 +33,13 @@ std::vector<BankFile> bankFiles(const BankImages &images);
 // the benchmark pin down. Refuses more objects or requests than fit.
 Result<BankImages> compileImages(const Parameters &parameters, const std::vector<BacnetObject> &objects,
                                  const std::vector<ModbusRequest> &requests);
+
+// The build from the tables as the editors load them: a file that stopped
+// loading or holds more rows than its grids is refused, since the editors
+// would not save it as it stands; then each row as Compile_Configuration
+// converts it.
+Result<BankImages> compileLoadedTables(const Parameters &parameters, const TableLoad &objectFile,
+                                       const TableLoad &requestFile);
 
 // Reads ParGen.xml, ModbusTCPM_BACnet_SetAccess.xml and
 // ModbusTCPM_SetAccess.xml of the project folder and builds the five

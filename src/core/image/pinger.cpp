@@ -22,7 +22,8 @@ namespace {
 constexpr int Not_An_Ipv4_Address = 1556;  // "%1 is not an IPv4 address."
 constexpr int No_Icmp_Socket = 1557;  // "Cannot open an ICMP socket to ping the device (%1; %2). Allow …"
 constexpr int Cannot_Ping = 1558;  // "Cannot ping %1: %2."
-constexpr int Ping_Not_Supported = 1559;  // "Pinging the device is not supported on this system."
+// "Pinging the device is not supported on this system."; only where ICMP sockets are not known
+[[maybe_unused]] constexpr int Ping_Not_Supported = 1559;
 
 constexpr int Icmp_Header_Size = 8;
 constexpr quint8 Echo_Reply = 0;

@@ -22,22 +22,23 @@ namespace {
 QString fill(const QString &pattern, const std::vector<CatalogueMessage> &arguments, const TextCatalogue &catalogue)
 {
     QString out;
-    out.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == u'%' && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
-            qsizetype end = i + 1;
-            int number = 0;
-            while (end < pattern.size() && pattern.at(end).isDigit() && number < 100)
-                number = number * 10 + pattern.at(end++).digitValue();
-            if (number >= 1 && std::size_t(number) <= arguments.size()) {
-                out += arguments[std::size_t(number) - 1].text(catalogue);
-                i = end - 1;
-                continue;
-            }
-        }
-        out += c;
+    out.reserve(pattern.size() + 16 * qsizetype(arguments.size()));
+    qsizetype copied = 0;  // the pattern up to here is in `out`
+    for (qsizetype i = pattern.indexOf(u'%'); i >= 0; i = pattern.indexOf(u'%', i + 1)) {
+        if (i + 1 >= pattern.size() || !pattern.at(i + 1).isDigit())
+            continue;
+        qsizetype end = i + 1;
+        int number = 0;
+        while (end < pattern.size() && pattern.at(end).isDigit() && number < 100)
+            number = number * 10 + pattern.at(end++).digitValue();
+        if (number < 1 || std::size_t(number) > arguments.size())
+            continue;
+        out += QStringView(pattern).sliced(copied, i - copied);
+        out += arguments[std::size_t(number) - 1].text(catalogue);
+        copied = end;
+        i = end - 1;
     }
+    out += QStringView(pattern).sliced(copied);
     return out;
 }
 

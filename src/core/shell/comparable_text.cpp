@@ -7,23 +7,28 @@ QString comparableText(QStringView text)
     return text.trimmed().toString().toUpper();
 }
 
-bool comparableEquals(QStringView text, QLatin1StringView upper)
+ComparableKey::ComparableKey(QStringView text) : m_trimmed(text.trimmed())
 {
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.size() > upper.size())
+    if (!std::all_of(m_trimmed.begin(), m_trimmed.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        m_upper = comparableText(m_trimmed);
+}
+
+bool ComparableKey::equals(QLatin1StringView upper) const
+{
+    if (!m_upper.isNull())
+        return m_upper == upper;
+    if (m_trimmed.size() != upper.size())
         return false;
-    if (trimmed.size() < upper.size()) {
-        // Only upper-casing beyond ASCII can lengthen a text ("ß" is "SS").
-        const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
-        return !ascii && comparableText(trimmed) == upper;
-    }
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char16_t c = trimmed[i].unicode();
-        if (c >= 0x80)
-            return comparableText(trimmed) == upper;  // upper-casing may change the length
+    for (qsizetype i = 0; i < m_trimmed.size(); ++i) {
+        const char16_t c = m_trimmed[i].unicode();
         const char16_t u = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
         if (u != char16_t(upper[i].unicode()))
             return false;
     }
     return true;
+}
+
+bool comparableEquals(QStringView text, QLatin1StringView upper)
+{
+    return ComparableKey(text).equals(upper);
 }

@@ -8,6 +8,21 @@
 // editors, the builder and the EDE export share: trimmed, upper-cased.
 QString comparableText(QStringView text);
 
+// A text made ready once for many comparisons, as a lookup of a type by its
+// list text tries every type: trimmed, and upper-cased ahead only when it
+// holds more than ASCII.
+class ComparableKey {
+public:
+    explicit ComparableKey(QStringView text);
+
+    // comparableText(text) == upper; `upper` is an upper-case ASCII text.
+    bool equals(QLatin1StringView upper) const;
+
+private:
+    QStringView m_trimmed;
+    QString m_upper;  // beyond ASCII only: upper-casing may change the length ("ß" is "SS")
+};
+
 // comparableText(text) == upper, without building a string for ASCII text;
 // `upper` is an upper-case ASCII text.
 bool comparableEquals(QStringView text, QLatin1StringView upper);
