@@ -85,6 +85,25 @@ const Command Commands[] = {
      "compare two bank files or two bin folders field by field, or two project\n"
      "folders as the editors show them (settings by name, rows by row); one line\n"
      "per difference, exit 0 when equal, 1 when not\n"},
+    {"template", commandTemplate,
+     "save PROJECT_DIR NAME --rows TABLE:ROWS... [--maker TEXT] [--description TEXT]\n"
+     "    [--force] | list",
+     "save: make the device template NAME in the TEMPLATES folder from the rows\n"
+     "given (--rows modbus-read:1-12 --rows bacnet-read:1-20, repeatable); request\n"
+     "rows are kept without IP address and unit id, Positions from the device's\n"
+     "own start; objects only where the selected requests feed them (those left\n"
+     "out are listed). Requests alone bring the objects they feed, objects alone\n"
+     "the requests that feed them. --force replaces a template of that name.\n"
+     "list: the templates of the TEMPLATES folder\n"},
+    {"add-device", commandAddDevice,
+     "PROJECT_DIR TEMPLATE --ip A.B.C.D --unit N [--port N] [--prefix TEXT]\n"
+     "    [--count N] [--step unit|ip]",
+     "add the requests and objects of a device template (a name in TEMPLATES or\n"
+     "a file) to the project: each copy goes into free bytes of both data areas\n"
+     "and its rows after the tables' last rows; both files are written only when\n"
+     "every copy fits and every added row is valid. --count N adds N devices with\n"
+     "consecutive unit ids (--step ip: consecutive IP addresses); # in the prefix\n"
+     "stands for the device's number, appended as #_ with several devices\n"},
 };
 
 const Command *commandNamed(const QString &name)
@@ -126,7 +145,8 @@ struct Option {
 
 const Option Options[] = {
     {"--program-dir", "DIR",
-     "the program folder (MASTER, PROJECTS, LANGUAGE);\n"
+     "the program folder (MASTER, PROJECTS, LANGUAGE,\n"
+     "TEMPLATES);\n"
      "default: the folder of this executable, or the\n"
      "per-user data folder when the program is installed\n"
      "or cannot write there\n"},

@@ -24,3 +24,5 @@ int commandProbe(const QStringList &args, const AppState &state, CliStreams io);
 int commandDump(const QStringList &args, const AppState &state, CliStreams io);
 int commandRecover(const QStringList &args, const AppState &state, CliStreams io);
 int commandDiff(const QStringList &args, const AppState &state, CliStreams io);
+int commandTemplate(const QStringList &args, const AppState &state, CliStreams io);
+int commandAddDevice(const QStringList &args, const AppState &state, CliStreams io);

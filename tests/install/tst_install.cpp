@@ -82,6 +82,8 @@ void TestInstall::installsWhatIsExpected()
         "share/tessiva/LANGUAGE/English.lng",
         "share/tessiva/LANGUAGE/Italian.bmp",
         "share/tessiva/LANGUAGE/Italian.lng",
+        "share/tessiva/TEMPLATES/Example energy meter.xml",
+        "share/tessiva/TEMPLATES/Example temperature controller.xml",
     };
     if (TESSIVA_PNG_ICON)
         expected.append("share/icons/hicolor/128x128/apps/" + App_Id + ".png");

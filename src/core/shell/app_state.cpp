@@ -14,8 +14,8 @@ constexpr int Program_Folder_Unusable = 1670;
 constexpr int Data_Folder_Of_Installed_Program = 1671;
 constexpr qint64 Max_Language_File = qint64(16) * 1024 * 1024;
 
-// The shipped language files the data folder lacks; the user's own stay.
-void copyShippedLanguages(const QString &from, const QString &to)
+// The shipped files (languages, example templates) the data folder lacks; the user's own stay.
+void copyShippedFiles(const QString &from, const QString &to)
 {
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files)) {
@@ -30,6 +30,11 @@ void copyShippedLanguages(const QString &from, const QString &to)
 QString installedLanguageFolder(const QString &executableDir)
 {
     return QDir::cleanPath(executableDir + u'/' + installedDataRelativePath() + QStringLiteral("/LANGUAGE"));
+}
+
+QString installedTemplateFolder(const QString &executableDir)
+{
+    return QDir::cleanPath(executableDir + u'/' + installedDataRelativePath() + QStringLiteral("/TEMPLATES"));
 }
 
 // Installed (as under /usr): the shipped languages below the prefix, none beside the executable.
@@ -48,13 +53,14 @@ AppState appStateFor(const QString &dirProgram)
     s.dirMaster = s.dirProgram + QStringLiteral("/MASTER");
     s.dirProjects = s.dirProgram + QStringLiteral("/PROJECTS");
     s.dirLanguage = s.dirProgram + QStringLiteral("/LANGUAGE");
+    s.dirTemplates = s.dirProgram + QStringLiteral("/TEMPLATES");
     return s;
 }
 
 AppState startUp(const QString &dirProgram)
 {
     AppState s = appStateFor(dirProgram);
-    for (const QString &dir : {s.dirMaster, s.dirProjects, s.dirLanguage})
+    for (const QString &dir : {s.dirMaster, s.dirProjects, s.dirLanguage, s.dirTemplates})
         QDir().mkpath(dir);
     s.settings = readSettings(s.settingsFile());
 
@@ -85,7 +91,7 @@ QStringList missingProgramParts(const QString &dir)
 {
     const AppState s = appStateFor(dir);
     QStringList missing;
-    for (const QString &folder : {s.dirMaster, s.dirProjects, s.dirLanguage}) {
+    for (const QString &folder : {s.dirMaster, s.dirProjects, s.dirLanguage, s.dirTemplates}) {
         if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
             missing.append(QDir::toNativeSeparators(folder));
     }
@@ -106,6 +112,11 @@ QString shippedLanguageFolder(const QString &executableDir)
     return isInstalled(executableDir) ? installedLanguageFolder(executableDir) : appStateFor(executableDir).dirLanguage;
 }
 
+QString shippedTemplateFolder(const QString &executableDir)
+{
+    return isInstalled(executableDir) ? installedTemplateFolder(executableDir) : appStateFor(executableDir).dirTemplates;
+}
+
 ProgramFolderChoice chooseProgramFolder(const QString &executableDir, const QString &userDataDir)
 {
     ProgramFolderChoice choice;
@@ -121,7 +132,8 @@ ProgramFolderChoice chooseProgramFolder(const QString &executableDir, const QStr
     choice.fallbackNotCreated = missingProgramParts(choice.fallback);
     if (!choice.installed && !choice.fallbackNotCreated.isEmpty())
         return choice;  // nowhere better: the executable's folder, with what it holds
-    copyShippedLanguages(shippedLanguageFolder(executableDir), appStateFor(choice.fallback).dirLanguage);
+    copyShippedFiles(shippedLanguageFolder(executableDir), appStateFor(choice.fallback).dirLanguage);
+    copyShippedFiles(shippedTemplateFolder(executableDir), appStateFor(choice.fallback).dirTemplates);
     choice.dir = choice.fallback;
     return choice;
 }

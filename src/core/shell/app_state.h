@@ -16,6 +16,7 @@ struct AppState {
     QString dirMaster;
     QString dirProjects;
     QString dirLanguage;
+    QString dirTemplates;      // device templates, shared as single files
     QString pathProject;       // empty while no configuration is open
     QString fileParGen;
     QString fileModbusAccess;
@@ -30,7 +31,7 @@ struct AppState {
 // The folders beside the executable, without creating anything.
 AppState appStateFor(const QString &dirProgram);
 
-// Start-up: creates MASTER, PROJECTS and LANGUAGE when missing (a failure is
+// Start-up: creates MASTER, PROJECTS, LANGUAGE and TEMPLATES when missing (a failure is
 // left to whoever uses the folder), reads the settings, reopens the
 // remembered configuration when its folder still exists, and sets the file
 // paths. The remembered name is kept even when it is not opened.
@@ -67,13 +68,16 @@ QString installedDataRelativePath();
 // executable, or that of the installed data folder when only it exists.
 QString shippedLanguageFolder(const QString &executableDir);
 
-// Creates MASTER, PROJECTS and LANGUAGE in the folder when missing and
+// Creates MASTER, PROJECTS, LANGUAGE and TEMPLATES in the folder when missing and
 // returns, by name, those and the settings file that cannot be created or
 // written there.
 QStringList missingProgramParts(const QString &dir);
 
+// The folder the shipped example templates come from, as for the languages.
+QString shippedTemplateFolder(const QString &executableDir);
+
 // Chooses the program folder. A fallback data folder takes the shipped
-// language files that it lacks.
+// language files and example templates that it lacks.
 ProgramFolderChoice chooseProgramFolder(const QString &executableDir, const QString &userDataDir);
 
 // What start-up tells the user about the choice: nothing when the

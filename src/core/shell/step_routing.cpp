@@ -10,6 +10,7 @@ Step routeStep(Step clicked, bool configurationOpen)
     case Step::DataMap:
     case Step::UpdateDevice:
     case Step::Compare:
+    case Step::AddDevice:
         return configurationOpen ? clicked : Step::ProjectNotValid;
     default:
         return clicked;

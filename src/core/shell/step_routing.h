@@ -17,6 +17,7 @@ enum class Step {
     DataMap,
     UpdateDevice,
     Compare,  // the open configuration against another one or a bin folder
+    AddDevice,  // requests and objects of a device template into both tables
 };
 
 // The step a click starts: a step that needs an open configuration becomes

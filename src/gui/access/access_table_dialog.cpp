@@ -3,6 +3,7 @@
 #include "gui/access/access_table_view.h"
 #include "gui/access/find_replace_dialog.h"
 #include "gui/access/import_preview_dialog.h"
+#include "gui/access/tf_add_device.h"
 #include "gui/shell/caption_fit.h"
 #include "gui/shell/common_look.h"
 #include "gui/shell/dialogs.h"
@@ -10,6 +11,9 @@
 
 #include "core/access/csv_table.h"
 #include "core/access/csv_titles.h"
+#include "core/access/device_template.h"
+#include "core/access/template_placement.h"
+#include "core/communication/par_gen_record.h"
 #include "core/shell/app_state.h"
 #include "core/shell/decimal.h"
 #include "core/shell/file_io.h"
@@ -41,6 +45,10 @@ constexpr int Save_Incomplete_File = 2553;
 constexpr int File_Exists = 21;
 constexpr int Import_Button = 2563;
 constexpr int Export_Button = 2564;
+constexpr int Add_Device_Button = 1798;     // "Add Device"
+constexpr int Save_Template_Button = 1805;  // "Save as Template…"
+constexpr int Template_Name = 1806, Template_Maker = 1807, Template_Description = 1808;
+constexpr int Template_Exists = 1809;       // "A template named "%1" exists already; replace it?"
 constexpr int Nothing_Imported = 2566;
 constexpr int Discard_Changes = 1362;
 constexpr int Delete_Selected_Rows = 1365;  // "Delete the %1 selected rows?"
@@ -94,7 +102,8 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
       m_editor(new AccessTablesEditor(blank, catalogue, names.grids, std::move(everyFailure), this)),
       m_status(new QLabel(this)), m_buttons(new QHBoxLayout), Btn_OK(makeButton(this, "Btn_OK")), Btn_Cancel(makeButton(this, "Btn_Cancel")),
       Btn_InsRow(makeButton(this, "Btn_InsRow")), Btn_DelRow(makeButton(this, "Btn_DelRow")),
-      Btn_Import(makeButton(this, "Btn_Import")), Btn_Export(makeButton(this, "Btn_Export"))
+      Btn_Import(makeButton(this, "Btn_Import")), Btn_Export(makeButton(this, "Btn_Export")),
+      Btn_SaveTemplate(new QAction(this)), Btn_AddDevice(new QAction(this))
 {
     setObjectName(QString::fromLatin1(names.form));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -133,10 +142,24 @@ AccessTableDialog::AccessTableDialog(AppState &state, const TextCatalogue &catal
     connect(Btn_DelRow, &QPushButton::clicked, this, &AccessTableDialog::Btn_DelRow_Click);
     connect(Btn_Import, &QPushButton::clicked, this, &AccessTableDialog::Btn_ImportClick);
     connect(Btn_Export, &QPushButton::clicked, this, &AccessTableDialog::Btn_ExportClick);
+    // In the grids' edit menu: the button row is full at the dialogs' sizes.
+    Btn_SaveTemplate->setObjectName(QStringLiteral("Btn_SaveTemplate"));
+    Btn_AddDevice->setObjectName(QStringLiteral("Btn_AddDevice"));
+    // Like every entry of the edit menu, each has its key.
+    Btn_SaveTemplate->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Btn_AddDevice->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    for (QAction *action : {Btn_SaveTemplate, Btn_AddDevice}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    connect(Btn_SaveTemplate, &QAction::triggered, this, &AccessTableDialog::saveAsTemplate);
+    connect(Btn_AddDevice, &QAction::triggered, this, &AccessTableDialog::addDevice);
     connect(m_editor, &AccessTablesEditor::tablesChanged, this, &AccessTableDialog::showStatus);
     // Space on Insert Row would add rows unseen; the grid's keys do it instead.
     Btn_InsRow->setFocusPolicy(Qt::NoFocus);
     createActions();
+    addGridAction(Btn_SaveTemplate);
+    addGridAction(Btn_AddDevice);
 }
 
 AccessTableDialog::~AccessTableDialog()
@@ -306,6 +329,10 @@ void AccessTableDialog::Set_Lang()
     Btn_InsRow->setText(m_catalogue[m_texts.insertRow]);
     Btn_Import->setText(m_catalogue[Import_Button]);
     Btn_Export->setText(m_catalogue[Export_Button]);
+    Btn_SaveTemplate->setText(m_catalogue[Save_Template_Button]);
+    Btn_AddDevice->setText(m_catalogue[Add_Device_Button]);
+    if (m_addDevice)
+        m_addDevice->Set_Lang();
     m_editor->setTabText(0, m_catalogue[m_texts.readTab]);
     m_editor->setTabText(1, m_catalogue[m_texts.writeTab]);
     m_editor->retranslate();
@@ -321,6 +348,7 @@ void AccessTableDialog::Set_Lang()
 void AccessTableDialog::FormShow()
 {
     const TableLoad load = loadTables();
+    m_otherTables.reset();
     m_editor->setJumpOnEnter(m_state.settings.enableJumpFieldTables);
     m_editor->setAutoSizeOnDoubleClick(m_state.settings.enableAutoSize);
     m_editor->setTables(load.tables);
@@ -383,7 +411,9 @@ void AccessTableDialog::Btn_OKClick()
     if (m_fileIncomplete
         && m_dialogs.question(this, m_catalogue[Save_Incomplete_File], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    if (const Result<void> failed = saveAccessTables(tables(), filePath()); !failed.ok()) {
+    const Result<void> failed = m_otherTables ? saveTablePair(tables(), filePath(), *m_otherTables, otherFilePath())
+                                              : saveAccessTables(tables(), filePath());
+    if (!failed.ok()) {
         m_dialogs.error(this, failed.error().text(m_catalogue));
         return;
     }
@@ -639,4 +669,128 @@ void AccessTableDialog::showStatus()
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, overLimit() ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     m_status->setPalette(palette);
+}
+
+QString AccessTableDialog::otherFilePath() const
+{
+    return tables().file == AccessFile::Requests ? m_state.fileBacnetAccess : m_state.fileModbusAccess;
+}
+
+Result<AccessTables> AccessTableDialog::otherTables() const
+{
+    if (m_otherTables)
+        return *m_otherTables;
+    const TableLoad load = tables().file == AccessFile::Requests
+                               ? loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen))
+                               : loadRequestTables(m_state.fileModbusAccess);
+    if (const Result<void> incomplete = load.incompleteness(); !incomplete.ok())
+        return incomplete.error();
+    return load.tables;
+}
+
+void AccessTableDialog::saveAsTemplate()
+{
+    const Result<AccessTables> other = otherTables();
+    if (!other) {
+        m_dialogs.error(this, other.error().text(m_catalogue));
+        return;
+    }
+    const bool requestsHere = tables().file == AccessFile::Requests;
+    const AccessTables &requests = requestsHere ? tables() : *other;
+    const AccessTables &objects = requestsHere ? *other : tables();
+    TemplateSelection selection;
+    const auto grid = std::size_t(m_editor->activeGrid());
+    (requestsHere ? selection.requestRows : selection.objectRows)[grid] = m_editor->selectedRows();
+    selection = requestsHere ? withFedObjects(requests, objects, selection) : withFeedingRequests(requests, objects, selection);
+
+    const std::optional<QVariantList> values =
+        m_dialogs.values(this, m_catalogue[Save_Template_Button],
+                         {{m_catalogue[Template_Name], QString()}, {m_catalogue[Template_Maker], QString()},
+                          {m_catalogue[Template_Description], QString()}});
+    if (!values || values->size() != 3)
+        return;
+    DeviceTemplate texts;
+    texts.name = values->at(0).toString().trimmed();
+    texts.maker = values->at(1).toString().left(Max_Template_Text);
+    texts.description = values->at(2).toString().left(Max_Template_Text);
+    const Result<QString> path = templateFilePath(m_state.dirTemplates, texts.name);
+    if (!path) {
+        m_dialogs.error(this, path.error().text(m_catalogue));
+        return;
+    }
+    const Result<TemplateCut> cut = cutDeviceTemplate(requests, objects, selection, texts);
+    if (!cut) {
+        m_dialogs.error(this, cut.error().text(m_catalogue));
+        return;
+    }
+    if (QFileInfo::exists(*path)
+        && m_dialogs.question(this, CatalogueMessage::filled(Template_Exists, QStringList{texts.name}).text(m_catalogue),
+                              Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    QDir().mkpath(m_state.dirTemplates);
+    if (const Result<void> saved = saveDeviceTemplate(cut->deviceTemplate, *path); !saved) {
+        m_dialogs.error(this, saved.error().text(m_catalogue));
+        return;
+    }
+    QString text = templateSavedMessage(cut->deviceTemplate, *path).text(m_catalogue);
+    if (!cut->objectsLeftOut.isEmpty())
+        text += u'\n' + objectsLeftOutMessage(cut->objectsLeftOut).text(m_catalogue);
+    m_dialogs.information(this, text);
+}
+
+namespace {
+
+// The other file's rows an add brought: set on redo, put back on undo, so
+// that undoing the add leaves nothing of it waiting for OK.
+class PendingTablesCommand : public QUndoCommand {
+public:
+    PendingTablesCommand(AccessTableDialog &dialog, std::optional<AccessTables> tables, QUndoCommand *parent)
+        : QUndoCommand(parent), m_dialog(dialog), m_tables(std::move(tables))
+    {
+    }
+    void redo() override { swap(); }
+    void undo() override { swap(); }
+
+private:
+    void swap()
+    {
+        std::optional<AccessTables> former = m_dialog.pendingOtherTables();
+        m_dialog.setPendingOtherTables(std::move(m_tables));
+        m_tables = std::move(former);
+    }
+
+    AccessTableDialog &m_dialog;
+    std::optional<AccessTables> m_tables;
+};
+
+} // namespace
+
+void AccessTableDialog::addDevice()
+{
+    const Result<AccessTables> other = otherTables();
+    if (!other) {
+        m_dialogs.error(this, other.error().text(m_catalogue));
+        return;
+    }
+    const bool requestsHere = tables().file == AccessFile::Requests;
+    if (!m_addDevice)
+        m_addDevice = new TFAddDevice(m_state, m_catalogue, m_dialogs, this);
+    m_addDevice->setTables(requestsHere ? tables() : *other, requestsHere ? *other : tables());
+    if (m_addDeviceRunner) {
+        m_addDevice->FormShow();
+        m_addDeviceRunner(*m_addDevice);
+    } else {
+        m_addDevice->exec();
+    }
+    if (m_addDevice->result() != QDialog::Accepted || !m_addDevice->addition())
+        return;
+    const DeviceAddition &addition = *m_addDevice->addition();
+    const AccessTables &mine = requestsHere ? addition.requests : addition.objects;
+    QUndoStack *stack = m_editor->undoStack();
+    stack->beginMacro(m_catalogue[Add_Device_Button]);
+    stack->push(new PendingTablesCommand(*this, requestsHere ? addition.objects : addition.requests, nullptr));
+    for (int g = 0; g < 2; ++g)
+        m_editor->model(g)->editAllRows(mine.grids[std::size_t(g)].rows);
+    stack->endMacro();
+    m_dialogs.information(this, m_addDevice->report());
 }

@@ -21,6 +21,8 @@ class QToolButton;
 class QLabel;
 class QPushButton;
 class TextCatalogue;
+class TFAddDevice;
+struct DeviceAddition;
 
 // What the two table dialogs share: the header, the two grids, a status line,
 // Insert Row, Delete Row, Import, Export, OK and Cancel, Undo and Redo beside
@@ -86,6 +88,21 @@ public:
     using ImportPreviewRunner = std::function<void(ImportPreviewDialog &)>;
     void setImportPreviewRunner(ImportPreviewRunner runner);
 
+    // Save as Template: the selected rows of the active grid with the rows
+    // of the other file that go with them, into the TEMPLATES folder.
+    void saveAsTemplate();
+    // Add Device: the devices go into this dialog's grids as one undoable
+    // step; the other file's rows wait for OK, which then writes both files.
+    void addDevice();
+    TFAddDevice *addDeviceWindow() const { return m_addDevice; }
+    // How the Add Device window is shown (tests answer it); exec() when none.
+    using AddDeviceRunner = std::function<void(TFAddDevice &)>;
+    void setAddDeviceRunner(AddDeviceRunner runner) { m_addDeviceRunner = std::move(runner); }
+    // The other file's tables as the added devices left them; none when
+    // nothing waits to be written.
+    const std::optional<AccessTables> &pendingOtherTables() const { return m_otherTables; }
+    void setPendingOtherTables(std::optional<AccessTables> tables) { m_otherTables = std::move(tables); }
+
     const AccessTables &tables() const { return m_editor->tables(); }
     AccessTablesEditor *editor() const { return m_editor; }
 
@@ -126,6 +143,9 @@ private:
     void Btn_DelRow_Click();
     void Btn_ImportClick();
     void Btn_ExportClick();
+    QString otherFilePath() const;
+    // The other file's tables: those waiting for OK, else the file, read whole.
+    Result<AccessTables> otherTables() const;
     void showStatus();
     void showGridMenu(int grid, const QPoint &at);
     void createActions();
@@ -148,6 +168,9 @@ private:
     QToolButton *Btn_Redo;
     bool m_fileIncomplete = false;
     std::optional<std::pair<GridId, GridRow>> m_startCell;
+    std::optional<AccessTables> m_otherTables;
+    TFAddDevice *m_addDevice = nullptr;
+    AddDeviceRunner m_addDeviceRunner;
 
     HeaderPanel *m_header;
     AccessTablesEditor *m_editor;
@@ -159,4 +182,6 @@ private:
     QPushButton *Btn_DelRow;
     QPushButton *Btn_Import;
     QPushButton *Btn_Export;
+    QAction *Btn_SaveTemplate;  // actions of the grids' edit menu
+    QAction *Btn_AddDevice;
 };

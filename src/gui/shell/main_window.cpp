@@ -4,6 +4,8 @@
 #include "core/access/ede_export.h"
 #include "core/communication/par_gen_record.h"
 #include "gui/access/data_map_window.h"
+#include "gui/access/tf_add_device.h"
+#include "core/access/template_placement.h"
 #include "gui/access/tf_bacnet_eng_unit.h"
 #include "gui/access/tf_bacnet_set_access.h"
 #include "gui/access/tf_set_access_tcp.h"
@@ -253,6 +255,7 @@ void TFTessivoreFirmWare::placeControls()
         {"Btn_New", Step::NewConfiguration, 80, 112, QStyle::SP_FileIcon},
         {"Btn_Open", Step::OpenConfiguration, 258, 112, QStyle::SP_DirOpenIcon},
         {"Btn_Prm_Gen", Step::SetCommunication, 80, 156, QStyle::SP_DriveNetIcon},
+        {"Btn_AddDevice", Step::AddDevice, 258, 156, QStyle::SP_FileDialogNewFolder},
         {"Btn_ModTCPM_SetAccess", Step::SetModbusAccess, 80, 200, QStyle::SP_FileDialogListView},
         {"Btn_ModTCPM_BACnet_SetAccess", Step::SetBacnetAccess, 258, 200, QStyle::SP_FileDialogListView},
         {"Btn_BACnet_EDE_File", Step::EdeFile, 80, 244, QStyle::SP_DialogSaveButton},
@@ -317,6 +320,9 @@ void TFTessivoreFirmWare::Set_Lang()
     m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[2580]);
     m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
     m_buttons.at(QStringLiteral("Btn_Compare"))->setText(m_catalogue[1766]);  // "Compare with…"
+    m_buttons.at(QStringLiteral("Btn_AddDevice"))->setText(m_catalogue[1798]);  // "Add Device"
+    if (m_addDevice)
+        m_addDevice->Set_Lang();
     fitCaptions(this);
 }
 
@@ -427,6 +433,9 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
     case Step::Compare:
         Compare_With();
         break;
+    case Step::AddDevice:
+        Add_Device();
+        break;
     case Step::None:
         break;
     }
@@ -500,6 +509,35 @@ void TFTessivoreFirmWare::Data_Map()
             return;
         openTableAt(*m_rowFromMap);
     }
+}
+
+TFAddDevice *TFTessivoreFirmWare::addDeviceDialog()
+{
+    if (!m_addDevice)
+        m_addDevice = new TFAddDevice(m_state, m_catalogue, m_dialogs, this);
+    return m_addDevice;
+}
+
+void TFTessivoreFirmWare::Add_Device()
+{
+    const TableLoad requests = loadRequestTables(m_state.fileModbusAccess);
+    const TableLoad objects = loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
+    for (const TableLoad *load : {&requests, &objects}) {
+        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok()) {
+            m_dialogs.error(this, incomplete.error().text(m_catalogue));
+            return;
+        }
+    }
+    TFAddDevice *window = addDeviceDialog();
+    window->setTables(requests.tables, objects.tables);
+    if (window->exec() != QDialog::Accepted || !window->addition())
+        return;
+    if (const Result<void> saved = saveDeviceAddition(*window->addition(), m_state.fileModbusAccess, m_state.fileBacnetAccess);
+        !saved) {
+        m_dialogs.error(this, saved.error().text(m_catalogue));
+        return;
+    }
+    m_dialogs.information(this, window->report());
 }
 
 void TFTessivoreFirmWare::Compare_With()

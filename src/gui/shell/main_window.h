@@ -22,6 +22,7 @@ class TFBACnet_Eng_Unit;
 class TFBACnetSetAccess;
 class TFBootTCP;
 class TFCompare;
+class TFAddDevice;
 class TFDataMap;
 class TFNew_Project;
 class TFOpenConf;
@@ -58,6 +59,9 @@ public:
     // The open configuration against another one, or its bin folder against
     // another bin folder; a row asked for opens as from the data map.
     void Compare_With();
+    // Devices from a template into both tables of the open configuration,
+    // both files written when all fit.
+    void Add_Device();
     // A new configuration made again from a bin folder (from Open Configuration).
     void Recover_Project();
 
@@ -72,6 +76,7 @@ public:
     TFBACnetSetAccess *bacnetAccessDialog();
     TFDataMap *dataMapDialog();
     TFCompare *compareDialog();
+    TFAddDevice *addDeviceDialog();
     // What the last step wrote ("EDE file written: ..."), empty before.
     QString statusText() const;
 
@@ -118,6 +123,7 @@ private:
     Pinger *m_pinger = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
     TFDataMap *m_dataMap = nullptr;
+    TFAddDevice *m_addDevice = nullptr;
     std::optional<TableRow> m_rowFromMap;
     TFCompare *m_compare = nullptr;
     std::optional<TableRow> m_rowFromCompare;

@@ -463,7 +463,7 @@ private slots:
             QVERIFY2(!shortcuts.contains(keys), qPrintable(keys));
             shortcuts.append(keys);
         }
-        QCOMPARE(actions, kind == Kind::Requests ? 13 : 12);  // the request grid adds Test
+        QCOMPARE(actions, kind == Kind::Requests ? 15 : 14);  // the request grid adds Test
     }
 
     void fillSeriesAsksStartAndStep_data() { bothDialogs(); }
