@@ -175,15 +175,20 @@ std::optional<BitRange> firstUncovered(const Cover &cover, BitRange range)
     return std::nullopt;
 }
 
-// The distinct rows of a cover over a range, in order of first appearance.
-QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range)
+// The distinct rows of a cover over a range, in order of first appearance;
+// the first `limit` of them when that is all a check asks.
+QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range, qsizetype limit = Area_Bits)
 {
     QVarLengthArray<int, 8> rows;
     for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
         const BitCover &c = cover.bits[std::size_t(b)];
         for (int i = 0; i < std::min(c.count, 2); ++i) {
-            if (!rows.contains(c.rows[std::size_t(i)]))
-                rows.append(c.rows[std::size_t(i)]);
+            const int row = c.rows[std::size_t(i)];
+            if (std::find(rows.begin(), rows.end(), row) != rows.end())
+                continue;
+            rows.append(row);
+            if (rows.size() == limit)
+                return rows;
         }
     }
     return rows;
@@ -290,7 +295,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     const Cover requestCover(map.requests);
     for (const Placed &o : objects) {
         // An object over two requests takes its value from two polls.
-        const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits);
+        const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits, 2);
         if (over.size() >= 2) {
             findings.append({DataMapFinding::ObjectStraddles,
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},

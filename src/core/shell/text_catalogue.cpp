@@ -13,12 +13,12 @@ namespace {
 const QChar Pilcrow(0x00B6);
 
 // Overlays the "STR n = text" lines of a language file onto texts.
-void applyLines(QStringList &texts, const QString &content)
+// Views into the content: only the texts kept become strings.
+void applyLines(QStringList &texts, QStringView content)
 {
-    const QStringList lines = content.split(u'\n');
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
-        if (!line.startsWith(QStringLiteral("STR")))
+    for (const QStringView raw : content.tokenize(u'\n')) {
+        const QStringView line = raw.trimmed();
+        if (!line.startsWith(u"STR"))
             continue;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
@@ -28,25 +28,34 @@ void applyLines(QStringList &texts, const QString &content)
         const qsizetype indexLength = eq - 1 - 3;
         if (indexLength <= 0)
             continue;
-        const std::optional<int> index = parseInteger(QStringView(line).mid(3, indexLength).trimmed());
+        const std::optional<int> index = parseInteger(line.mid(3, indexLength).trimmed());
         if (!index || *index < 0 || *index >= TextCatalogue::Catalogue_Size)
             continue;
-        QString text = line.mid(eq + 1).trimmed();
+        QStringView text = line.sliced(eq + 1).trimmed();
         if (text.isEmpty())
             continue;
-        const qsizetype comment = text.indexOf(QStringLiteral("/#/"));
+        const qsizetype comment = text.indexOf(u"/#/");
         if (comment >= 0)
-            text = text.left(comment).trimmed();
+            text = text.first(comment).trimmed();
         if (text.isEmpty())
             continue;
         // "¶" marks keep edge blanks that trimming would remove.
         if (text.front() == Pilcrow)
-            text.remove(0, 1);
+            text = text.sliced(1);
         const qsizetype end = text.indexOf(Pilcrow);
         if (end >= 0)
             text.truncate(end);
-        texts[*index] = text;
+        texts[*index] = text.toString();
     }
+}
+
+const QByteArray &builtInFile()
+{
+    static const QByteArray bytes = [] {
+        QFile resource(QStringLiteral(":/lang/English.lng"));
+        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    }();
+    return bytes;
 }
 
 const QStringList &builtInTexts()
@@ -57,9 +66,7 @@ const QStringList &builtInTexts()
         t.reserve(TextCatalogue::Catalogue_Size);
         for (int i = 0; i < TextCatalogue::Catalogue_Size; ++i)
             t.append(QStringLiteral(" "));
-        QFile resource(QStringLiteral(":/lang/English.lng"));
-        if (resource.open(QIODevice::ReadOnly))
-            applyLines(t, decodeLanguageFile(resource.readAll()));
+        applyLines(t, decodeLanguageFile(builtInFile()));
         return t;
     }();
     return texts;
@@ -101,6 +108,9 @@ bool TextCatalogue::Apply_Language_File(const QString &path)
     const Result<QByteArray> bytes = readRegularFile(path, Max_Language_File_Size);
     if (!bytes)
         return false;
+    // The shipped English file over the built-in texts changes none of them.
+    if (*bytes == builtInFile() && m_texts == builtInTexts())
+        return true;
     applyLines(m_texts, decodeLanguageFile(*bytes));
     return true;
 }
