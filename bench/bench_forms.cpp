@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "run_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -117,8 +119,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "run_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -121,10 +123,5 @@ int main(int argc, char **argv)
         makeProject(QString::fromLocal8Bit(argv[2]), argc >= 4 && std::strcmp(argv[3], "--long-names") == 0);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

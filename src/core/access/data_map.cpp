@@ -1,6 +1,7 @@
 #include "core/access/data_map.h"
 
 #include "core/access/area_span.h"
+#include "core/access/row_list.h"
 #include "core/access/object_types.h"
 
 #include "core/shell/comparable_text.h"
@@ -198,22 +199,6 @@ QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range, qsizetype l
 int holeStart(const Cover &cover, BitRange gap)
 {
     return cover.starts[std::size_t(gap.first)];
-}
-
-// "3, 5-9, 12": grid rows (1-based) in ascending order, consecutive ones as a span.
-QString rowList(QList<int> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    QStringList parts;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        parts.append(j == i ? QString::number(rows[i] + 1)
-                            : QStringLiteral("%1-%2").arg(rows[i] + 1).arg(rows[j] + 1));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 struct AreaRows {

@@ -1,6 +1,7 @@
 #include "core/access/device_template.h"
 
 #include "core/access/object_types.h"
+#include "core/access/row_list.h"
 #include "core/shell/configurations.h"
 #include "core/shell/file_io.h"
 #include "core/shell/integer_parse.h"
@@ -115,21 +116,6 @@ Error rowWithoutPlace(GridId grid, int row)
 {
     return Error{CatalogueMessage::filled(Row_Without_Place, {CatalogueMessage::entry(gridSchema(grid).titleEntry),
                                                               CatalogueMessage::number(row + 1)})};
-}
-
-// "3, 5-9, 12" of 0-based rows, shown 1-based.
-QString rowList(QList<int> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    QStringList parts;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        parts.append(j == i ? QString::number(rows[i] + 1) : QStringLiteral("%1-%2").arg(rows[i] + 1).arg(rows[j] + 1));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 class TemplateReader {

@@ -269,11 +269,6 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &path, const FileSync &sync) : m_path(path), m_sync(&sync) {}
-AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
-AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
-AtomicFile::~AtomicFile() = default;
-
 Result<void> AtomicFile::write(const QByteArray &bytes)
 {
     if (m_pending)
@@ -347,11 +342,6 @@ struct AtomicFile::Pending {
     std::unique_ptr<QSaveFile> file;
 };
 
-AtomicFile::AtomicFile(const QString &path, const FileSync &sync) : m_path(path), m_sync(&sync) {}
-AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
-AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
-AtomicFile::~AtomicFile() = default;
-
 Result<void> AtomicFile::write(const QByteArray &bytes)
 {
     if (m_pending)
@@ -388,6 +378,12 @@ Result<void> syncFolder(const QString &, const FileSync &)
 }
 
 #endif
+
+// Pending is complete in either branch above.
+AtomicFile::AtomicFile(const QString &path, const FileSync &sync) : m_path(path), m_sync(&sync) {}
+AtomicFile::AtomicFile(AtomicFile &&) noexcept = default;
+AtomicFile &AtomicFile::operator=(AtomicFile &&) noexcept = default;
+AtomicFile::~AtomicFile() = default;
 
 Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, const FileSync &sync)
 {
