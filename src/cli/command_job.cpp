@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int Check_The_Ip_Address = 71;  // "Error!!! Check the Ip Address"
+
 struct JobArguments {
     QString projectDir;
     QString ip;
@@ -94,7 +96,7 @@ int commandJob(const QStringList &args, const AppState &state, CliStreams io)
         QString language = readSettings(state.settingsFile()).currentLanguage;
         TextCatalogue catalogue;
         Load_Language(catalogue, state.dirLanguage, language);
-        io.err << catalogue[71] << ": \"" << a.ip << "\"\n";
+        io.err << catalogue[Check_The_Ip_Address] << ": \"" << a.ip << "\"\n";
         return ExitRefused;
     }
 

@@ -1,8 +1,8 @@
 #include "core/access/data_map.h"
 
 #include "core/access/area_span.h"
-#include "core/access/row_list.h"
 #include "core/access/object_types.h"
+#include "core/access/row_list.h"
 
 #include "core/shell/comparable_text.h"
 #include "core/shell/integer_parse.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -91,16 +92,43 @@ std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
     return placed;
 }
 
+// A sweep over the area: each row starts and stops covering once, so the
+// cost follows the bits plus the rows, not the bits of every row (a request
+// of 125 registers spans 2000 bits).
 std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
 {
+    struct Event {
+        int bit;
+        bool starts;
+        int index;  // into `placed`, which is in row order
+    };
+    std::vector<Event> events;
+    events.reserve(2 * placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        events.push_back({placed[i].bits.first, true, int(i)});
+        events.push_back({placed[i].bits.last + 1, false, int(i)});
+    }
+    std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.bit < b.bit; });
+
     std::vector<BitCover> cover(static_cast<std::size_t>(Area_Bits));
-    for (const Placed &p : placed) {
-        for (int b = p.bits.first; b <= p.bits.last; ++b) {
-            BitCover &c = cover[std::size_t(b)];
-            if (c.count < 2)
-                c.rows[std::size_t(c.count)] = p.row;
-            ++c.count;
+    std::set<int> active;  // the rows over the bit, first placed first
+    auto next = events.cbegin();
+    BitCover current;
+    for (int b = 0; b < Area_Bits; ++b) {
+        if (next != events.cend() && next->bit == b) {
+            for (; next != events.cend() && next->bit == b; ++next) {
+                if (next->starts)
+                    active.insert(next->index);
+                else
+                    active.erase(next->index);
+            }
+            current = BitCover{};
+            current.count = int(active.size());
+            auto it = active.cbegin();
+            for (std::size_t k = 0; k < 2 && it != active.cend(); ++k, ++it)
+                current.rows[k] = placed[std::size_t(*it)].row;
         }
+        cover[std::size_t(b)] = current;
     }
     return cover;
 }
@@ -221,7 +249,9 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // What must be fed and is not: objects shown from the input area, requests
     // sent from the output area. Rows in one unfed hole make one finding: a
     // byte of eight unfed binary objects is one fault, not eight.
-    const Cover feeders(input ? map.requests : map.objects);
+    const Cover requestCover(map.requests);
+    const Cover objectCover(map.objects);
+    const Cover &feeders = input ? requestCover : objectCover;
     struct Unfed {
         BitRange where;  // from the first gap's start to the last gap's end
         QList<int> rows;
@@ -277,7 +307,6 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          CatalogueMessage::filled(Both_Fill, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
     }
 
-    const Cover requestCover(map.requests);
     for (const Placed &o : objects) {
         // An object over two requests takes its value from two polls.
         const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits, 2);
@@ -294,7 +323,6 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // A float-converted request puts 4-byte values; an object of another
     // length shows a part of one.
     const int floatConv = requestColumns(requestGrid).floatConv;
-    const Cover objectCover(map.objects);
     for (const Placed &q : requests) {
         if (!isYes(a.requestCells(q.row)[floatConv]))
             continue;

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int Exit_Without_Saving = 267;  // "Do you want to exit without saving changes?"
+
 // The fixed layout, in pixels of the client area.
 constexpr int Client_Width = 312;
 constexpr int Header_Height = 68;
@@ -585,7 +587,7 @@ void TFParGen::focusField(int entry)
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change && m_dialogs.question(this, m_catalogue[267], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (Is_Change && m_dialogs.question(this, m_catalogue[Exit_Without_Saving], Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     reject();
 }

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int Device_Not_Found = 72;  // "Device not found in network"
+
 constexpr int Updater_Missing = 2569;  // "The updater Ethernet_Update is missing from the program folder "
 constexpr int Updater_Missing_Then = 2570;  // ". Put it there and run the update again; the update job is written to "
 constexpr int Firmware_Missing = 2571;  // "The MASTER folder lacks these firmware files the update job names: "
@@ -289,7 +291,7 @@ void TFBootTCP::forgetPing()
 void TFBootTCP::Btn_NextClick()
 {
     if (!Esegui_Ping) {
-        m_dialogs.error(this, m_catalogue[72]);
+        m_dialogs.error(this, m_catalogue[Device_Not_Found]);
         return;
     }
     showAddressPage(false);

@@ -43,6 +43,35 @@
 
 namespace {
 
+// Catalogue entries of the window; a namespace of their own, as steps
+// of the same names are member functions.
+namespace entry {
+constexpr int Begin = 0;  // "Begin"
+constexpr int No_Configuration_Open = 9;  // "None Configuration Opened"
+constexpr int Use_Step_One = 10;  // "Use Step1 to open or create new configuration"
+constexpr int Opened_Configuration = 11;  // "Opened Configuration of the Converter :"
+constexpr int Information = 12;  // "Information"
+constexpr int Options = 13;  // "Options"
+constexpr int Close_Configurator = 14;  // "Close Configurator"
+constexpr int New_Configuration = 15;  // "New Configuration"
+constexpr int Open_Configuration = 16;  // "Open Configuration"
+constexpr int Update_Device = 17;  // "Update Device"
+constexpr int Project_Not_Valid = 18;  // "Error! Project not Valid"
+constexpr int New_Version_Available = 19;  // "New Version Available. Click Here for more Details"
+constexpr int Set_Communication = 20;  // "Set Communication"
+constexpr int File_Exists_Overwrite = 21;  // "The File already exists! Do you want to overwrite the file?"
+constexpr int Set_Modbus_Access = 93;  // "Set Modbus Access"
+constexpr int Set_Bacnet_Access = 94;  // "Set BACnet Access"
+constexpr int Bacnet_Ede_File = 1277;  // "BACnet EDE File"
+constexpr int Full_Ede_Layout = 1668;  // "Full EDE layout: 16 columns … and a state-texts file beside it"
+constexpr int Ede_Written = 1727;  // "EDE file written: %1 (%2 objects)."
+constexpr int Banks_Written = 1728;  // "Bank files written to %1: %2."
+constexpr int Compare_With = 1766;  // "Compare with…"
+constexpr int Recover_From_Bank_Files = 1767;  // "Recover from bank files…"
+constexpr int Add_Device = 1798;  // "Add Device"
+constexpr int Data_Map = 2580;  // "Data Map"
+} // namespace entry
+
 constexpr int Step_Button_Width = 170;
 constexpr int Step_Button_Height = 36;
 const QRect Notice_Line(208, 19, 300, 18);  // between the product code and the icon buttons
@@ -305,22 +334,22 @@ void TFTessivoreFirmWare::placeControls()
 
 void TFTessivoreFirmWare::Set_Lang()
 {
-    m_begin->setText(m_catalogue[0]);
+    m_begin->setText(m_catalogue[entry::Begin]);
     for (int i = 0; i < 5; ++i)
         m_steps[i]->setText(m_catalogue[1 + i]);
-    m_buttons.at(QStringLiteral("Btn_Info"))->setToolTip(m_catalogue[12]);
-    m_buttons.at(QStringLiteral("Btn_Opz"))->setToolTip(m_catalogue[13]);
-    m_buttons.at(QStringLiteral("Btn_Close"))->setToolTip(m_catalogue[14]);
-    m_buttons.at(QStringLiteral("Btn_New"))->setText(m_catalogue[15]);
-    m_buttons.at(QStringLiteral("Btn_Open"))->setText(m_catalogue[16]);
-    m_buttons.at(QStringLiteral("Btn_Prm_Gen"))->setText(m_catalogue[20]);
-    m_buttons.at(QStringLiteral("Btn_ModTCPM_SetAccess"))->setText(m_catalogue[93]);
-    m_buttons.at(QStringLiteral("Btn_ModTCPM_BACnet_SetAccess"))->setText(m_catalogue[94]);
-    m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[1277]);
-    m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[2580]);
-    m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[17]);
-    m_buttons.at(QStringLiteral("Btn_Compare"))->setText(m_catalogue[1766]);  // "Compare with…"
-    m_buttons.at(QStringLiteral("Btn_AddDevice"))->setText(m_catalogue[1798]);  // "Add Device"
+    m_buttons.at(QStringLiteral("Btn_Info"))->setToolTip(m_catalogue[entry::Information]);
+    m_buttons.at(QStringLiteral("Btn_Opz"))->setToolTip(m_catalogue[entry::Options]);
+    m_buttons.at(QStringLiteral("Btn_Close"))->setToolTip(m_catalogue[entry::Close_Configurator]);
+    m_buttons.at(QStringLiteral("Btn_New"))->setText(m_catalogue[entry::New_Configuration]);
+    m_buttons.at(QStringLiteral("Btn_Open"))->setText(m_catalogue[entry::Open_Configuration]);
+    m_buttons.at(QStringLiteral("Btn_Prm_Gen"))->setText(m_catalogue[entry::Set_Communication]);
+    m_buttons.at(QStringLiteral("Btn_ModTCPM_SetAccess"))->setText(m_catalogue[entry::Set_Modbus_Access]);
+    m_buttons.at(QStringLiteral("Btn_ModTCPM_BACnet_SetAccess"))->setText(m_catalogue[entry::Set_Bacnet_Access]);
+    m_buttons.at(QStringLiteral("Btn_BACnet_EDE_File"))->setText(m_catalogue[entry::Bacnet_Ede_File]);
+    m_buttons.at(QStringLiteral("Btn_Data_Map"))->setText(m_catalogue[entry::Data_Map]);
+    m_buttons.at(QStringLiteral("Btn_CreateBin"))->setText(m_catalogue[entry::Update_Device]);
+    m_buttons.at(QStringLiteral("Btn_Compare"))->setText(m_catalogue[entry::Compare_With]);
+    m_buttons.at(QStringLiteral("Btn_AddDevice"))->setText(m_catalogue[entry::Add_Device]);
     if (m_addDevice)
         m_addDevice->Set_Lang();
     fitCaptions(this);
@@ -351,14 +380,14 @@ void TFTessivoreFirmWare::Change_Language()
 
 void TFTessivoreFirmWare::showConfigurationLabels()
 {
-    m_nameConf->setText(m_catalogue[11]);
+    m_nameConf->setText(m_catalogue[entry::Opened_Configuration]);
     m_nameConfL2->setText(m_state.nameProject());
 }
 
 void TFTessivoreFirmWare::showNoConfiguration()
 {
-    m_nameConf->setText(m_catalogue[9]);
-    m_nameConfL2->setText(m_catalogue[10]);
+    m_nameConf->setText(m_catalogue[entry::No_Configuration_Open]);
+    m_nameConfL2->setText(m_catalogue[entry::Use_Step_One]);
 }
 
 void TFTessivoreFirmWare::updateReleaseTimer()
@@ -369,7 +398,7 @@ void TFTessivoreFirmWare::updateReleaseTimer()
 void TFTessivoreFirmWare::showReleaseNotice(bool newerRelease)
 {
     if (newerRelease) {
-        m_updateNotice->setText(releaseLink(m_webBaseUrl, m_catalogue[19]));
+        m_updateNotice->setText(releaseLink(m_webBaseUrl, m_catalogue[entry::New_Version_Available]));
         // The icon buttons leave the notice no more width: a longer
         // translation wraps, its lines raised to end where the one line ends.
         m_updateNotice->setWordWrap(false);
@@ -410,7 +439,7 @@ void TFTessivoreFirmWare::Btn_Click(QPushButton *button, Step step)
         }
         break;
     case Step::ProjectNotValid:
-        m_dialogs.error(this, m_catalogue[18]);
+        m_dialogs.error(this, m_catalogue[entry::Project_Not_Valid]);
         break;
     case Step::SetCommunication:
         parGenDialog()->exec();
@@ -471,7 +500,7 @@ void TFTessivoreFirmWare::Open_Project()
 void TFTessivoreFirmWare::BACnet_EDE_File()
 {
     const QString chosen =
-        m_dialogs.saveFileName(this, m_catalogue[1277], m_state.pathProject, QStringLiteral("CSV (MS-DOS) (*.csv)"));
+        m_dialogs.saveFileName(this, m_catalogue[entry::Bacnet_Ede_File], m_state.pathProject, QStringLiteral("CSV (MS-DOS) (*.csv)"));
     if (chosen.isEmpty())
         return;
     const QString fileName = edeFileName(chosen);
@@ -479,13 +508,13 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
     // one workstations read by column number; the last choice is offered again.
     // "Full EDE layout: 16 columns for workstations that read by column number, and a state-texts file"
     const std::optional<QVariantList> layoutChoice =
-        m_dialogs.values(this, m_catalogue[1277], {{m_catalogue[1668], m_state.settings.edeFullLayout}});
+        m_dialogs.values(this, m_catalogue[entry::Bacnet_Ede_File], {{m_catalogue[entry::Full_Ede_Layout], m_state.settings.edeFullLayout}});
     if (!layoutChoice)
         return;
     const bool full = layoutChoice->value(0).toBool();
     m_state.settings.edeFullLayout = full;
     if ((QFileInfo::exists(fileName) || (full && QFileInfo::exists(edeStateTextsFileName(fileName))))
-        && m_dialogs.question(this, m_catalogue[21], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
+        && m_dialogs.question(this, m_catalogue[entry::File_Exists_Overwrite], Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes)
         return;
     int objects = 0;
     if (const Result<void> failed = writeEdeFile(m_state.pathProject, m_state.nameProject(), fileName,
@@ -495,7 +524,7 @@ void TFTessivoreFirmWare::BACnet_EDE_File()
         return;
     }
     // "EDE file written: %1 (%2 objects)."
-    m_status->setText(m_catalogue[1727].arg(QDir::toNativeSeparators(fileName), QString::number(objects)));
+    m_status->setText(m_catalogue[entry::Ede_Written].arg(QDir::toNativeSeparators(fileName), QString::number(objects)));
 }
 
 void TFTessivoreFirmWare::Data_Map()
@@ -543,7 +572,7 @@ void TFTessivoreFirmWare::Add_Device()
 void TFTessivoreFirmWare::Compare_With()
 {
     // "Compare with…": another configuration, or a bin folder for this one's.
-    const QString other = m_dialogs.existingFolder(this, m_catalogue[1766], m_state.dirProjects);
+    const QString other = m_dialogs.existingFolder(this, m_catalogue[entry::Compare_With], m_state.dirProjects);
     if (other.isEmpty())
         return;
     const std::optional<ComparedKind> kind = comparedKind(other);
@@ -572,7 +601,7 @@ void TFTessivoreFirmWare::Compare_With()
 void TFTessivoreFirmWare::Recover_Project()
 {
     // "Recover from bank files…": the bin folder, then the new configuration's name.
-    const QString bin = m_dialogs.existingFolder(this, m_catalogue[1767], m_state.dirProjects);
+    const QString bin = m_dialogs.existingFolder(this, m_catalogue[entry::Recover_From_Bank_Files], m_state.dirProjects);
     if (bin.isEmpty())
         return;
     const QString previous = m_state.nameProject();
@@ -620,7 +649,7 @@ void TFTessivoreFirmWare::Update_Device()
         return;
     }
     // "Bank files written to %1: %2."
-    m_status->setText(m_catalogue[1728]
+    m_status->setText(m_catalogue[entry::Banks_Written]
                           .arg(QDir::toNativeSeparators(binFolder(m_state.pathProject)),
                                bankFileNames().join(QStringLiteral(", "))));
     updateDialog()->setBACnetType(Get_Type_BACnet(m_state.fileParGen));

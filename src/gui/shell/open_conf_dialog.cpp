@@ -13,6 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int Recover_From_Bank_Files = 1767;  // "Recover from bank files…"
+
+} // namespace
+
 TFOpenConf::TFOpenConf(const AppState &state, const TextCatalogue &catalogue, QWidget *parent)
     : QDialog(parent), m_state(state), m_catalogue(catalogue)
 {
@@ -73,7 +79,7 @@ void TFOpenConf::Set_Lang()
     m_label->setText(m_catalogue[35]);
     m_ok->setText(m_catalogue[36]);
     m_cancel->setText(m_catalogue[37]);
-    m_recover->setText(m_catalogue[1767]);  // "Recover from bank files…"
+    m_recover->setText(m_catalogue[Recover_From_Bank_Files]);
     fitCaptions(this);
 }
 

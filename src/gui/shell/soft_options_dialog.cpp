@@ -16,6 +16,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace {
+
+constexpr int New_Version_Available = 52;  // "New Version Available. Click Here for more Details"
+constexpr int No_Update_Available = 53;
+constexpr int Change_Language_From = 54;  // "Do you want to change the Language from "
+constexpr int Change_Language_To = 55;  // " to "
+constexpr int Question_Mark = 56;  // "?"
+
+} // namespace
+
 TFSoftOptions::TFSoftOptions(AppState &state, TextCatalogue &catalogue, Dialogs &dialogs, const QString &webBaseUrl,
                              QWidget *parent)
     : QDialog(parent), m_state(state), m_catalogue(catalogue), m_dialogs(dialogs), m_webBaseUrl(webBaseUrl),
@@ -164,7 +174,7 @@ void TFSoftOptions::LangClick(int slot)
     if (name.isEmpty())
         return;
     const QString question =
-        m_catalogue[54] + m_languageInUse + m_catalogue[55] + name + m_catalogue[56];
+        m_catalogue[Change_Language_From] + m_languageInUse + m_catalogue[Change_Language_To] + name + m_catalogue[Question_Mark];
     if (m_dialogs.question(this, question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     m_languageInUse = name;
@@ -188,7 +198,7 @@ void TFSoftOptions::Btn_Check_UpdateClick()
 
 void TFSoftOptions::showCheckResult(bool newerRelease)
 {
-    m_checkResult->setText(newerRelease ? releaseLink(m_webBaseUrl, m_catalogue[52]) : m_catalogue[53].toHtmlEscaped());
+    m_checkResult->setText(newerRelease ? releaseLink(m_webBaseUrl, m_catalogue[New_Version_Available]) : m_catalogue[No_Update_Available].toHtmlEscaped());
     m_checkResult->show();
 }
 
