@@ -209,13 +209,18 @@ std::optional<BitRange> firstUncovered(const Cover &cover, BitRange range)
 QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range, qsizetype limit = Area_Bits)
 {
     QVarLengthArray<int, 8> rows;
+    QSet<int> seen;  // once the list is long: a long request over many objects
     for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
         const BitCover &c = cover.bits[std::size_t(b)];
         for (int i = 0; i < std::min(c.count, 2); ++i) {
             const int row = c.rows[std::size_t(i)];
-            if (std::find(rows.begin(), rows.end(), row) != rows.end())
+            if (rows.size() < 16 ? std::find(rows.begin(), rows.end(), row) != rows.end() : seen.contains(row))
                 continue;
             rows.append(row);
+            if (rows.size() == 16)
+                seen = QSet<int>(rows.begin(), rows.end());
+            else if (rows.size() > 16)
+                seen.insert(row);
             if (rows.size() == limit)
                 return rows;
         }
