@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "run_benchmarks.h"
+#include "run_gui_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,8 +116,5 @@ BENCHMARK(BM_OpenSetBacnetAccess)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    return runGuiBenchmarks(argc, argv);
 }

@@ -20,7 +20,7 @@
 #include <QDeadlineTimer>
 #include <QWindow>
 
-#include "run_benchmarks.h"
+#include "run_gui_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,8 +107,5 @@ BENCHMARK(BM_MinimalWindowShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    return runGuiBenchmarks(argc, argv);
 }
