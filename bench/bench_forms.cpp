@@ -23,18 +23,6 @@
 
 namespace {
 
-// Answers nothing and shows nothing: the benchmark only opens and closes.
-class SilentDialogs : public Dialogs {
-public:
-    void error(QWidget *, const QString &) override {}
-    void information(QWidget *, const QString &) override {}
-    Answer question(QWidget *, const QString &, Buttons) override { return Answer::No; }
-    std::optional<QVariantList> values(QWidget *, const QString &, const QList<Field> &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    void openUrl(const QString &) override {}
-};
-
 struct Project {
     QTemporaryDir dir;
     AppState state;

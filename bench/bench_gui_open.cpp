@@ -40,17 +40,6 @@ bool shownAndExposed(QWidget &widget)
     return true;
 }
 
-class SilentDialogs : public Dialogs {
-public:
-    void error(QWidget *, const QString &) override {}
-    void information(QWidget *, const QString &) override {}
-    Answer question(QWidget *, const QString &, Buttons) override { return Answer::No; }
-    std::optional<QVariantList> values(QWidget *, const QString &, const QList<Field> &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    void openUrl(const QString &) override {}
-};
-
 void BM_DataMapWindowOpen(benchmark::State &state)
 {
     QTemporaryDir dir;

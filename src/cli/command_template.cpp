@@ -89,23 +89,23 @@ std::variant<Loaded, QString> loadProject(const AppState &state, const QString &
 }
 
 // "modbus-read:1-12,15" into the selection.
-std::optional<QString> addRows(const QString &spec, TemplateSelection &selection)
+std::optional<QString> addRows(const QString &rowsOption, TemplateSelection &selection)
 {
-    const qsizetype colon = spec.indexOf(u':');
-    const QString table = spec.left(colon);
+    const qsizetype colon = rowsOption.indexOf(u':');
+    const QString table = rowsOption.left(colon);
     QList<int> *rows = table == u"modbus-read"    ? &selection.requestRows[0]
                        : table == u"modbus-write" ? &selection.requestRows[1]
                        : table == u"bacnet-read"  ? &selection.objectRows[0]
                        : table == u"bacnet-write" ? &selection.objectRows[1]
                                                   : nullptr;
     if (colon < 0 || !rows)
-        return QStringLiteral("--rows %1: give TABLE:ROWS, e.g. modbus-read:1-12").arg(spec);
-    for (const QString &part : spec.mid(colon + 1).split(u',')) {
+        return QStringLiteral("--rows %1: give TABLE:ROWS, e.g. modbus-read:1-12").arg(rowsOption);
+    for (const QString &part : rowsOption.mid(colon + 1).split(u',')) {
         const qsizetype dash = part.indexOf(u'-');
         const std::optional<int> first = parseInteger(dash < 0 ? part : part.left(dash));
         const std::optional<int> last = dash < 0 ? first : parseInteger(part.mid(dash + 1));
         if (!first || !last || *first < 1 || *last < *first || *last > Object_Grid_Rows)
-            return QStringLiteral("--rows %1: %2 is not a row or a range of rows").arg(spec, part);
+            return QStringLiteral("--rows %1: %2 is not a row or a range of rows").arg(rowsOption, part);
         for (int r = *first; r <= *last; ++r)
             rows->append(r - 1);
     }
@@ -126,8 +126,8 @@ int templateSave(const QStringList &args, const AppState &state, CliStreams io)
     if (options.words.size() != 2 || !options.values.contains(QStringLiteral("--rows")))
         return usage(io, QStringLiteral("template save needs a PROJECT_DIR, a NAME and --rows"));
     TemplateSelection selection;
-    for (const QString &spec : options.values.values(QStringLiteral("--rows"))) {
-        if (const std::optional<QString> problem = addRows(spec, selection))
+    for (const QString &rowsOption : options.values.values(QStringLiteral("--rows"))) {
+        if (const std::optional<QString> problem = addRows(rowsOption, selection))
             return usage(io, *problem);
     }
     const auto loaded = loadProject(state, options.words[0]);

@@ -62,3 +62,24 @@ quint8 writeFunction(const RequestType &type, int points, bool forceMultiple)
 {
     return points == 1 && !forceMultiple ? type.singleWrite : type.multipleWrite;
 }
+
+const RequestType *requestTypeOfFunction(quint8 code, bool write)
+{
+    if (code == 0)
+        return nullptr;
+    for (const RequestType &type : types) {
+        const bool match =
+            write ? type.singleWrite != 0 && (type.singleWrite == code || type.multipleWrite == code) : type.readFunction == code;
+        if (match)
+            return &type;
+    }
+    return nullptr;
+}
+
+bool isBitFunction(quint8 code)
+{
+    const RequestType *type = requestTypeOfFunction(code, false);
+    if (!type)
+        type = requestTypeOfFunction(code, true);
+    return type && type->bits;
+}

@@ -31,6 +31,12 @@ const QStringList &requestTypeItems(GridId grid);
 // held to the registers' limit.
 int pointLimit(GridId grid, const RequestType *type);
 
+// The type a Modbus function code belongs to: as its read function, or with
+// `write` as one of its write functions; none for 0 or a code no type uses.
+const RequestType *requestTypeOfFunction(quint8 code, bool write);
+// Whether a function code moves bits (coils, inputs) rather than registers.
+bool isBitFunction(quint8 code);
+
 // The function a write request sends: single for one point, multiple for
 // more or when forced (Force F16).
 quint8 writeFunction(const RequestType &type, int points, bool forceMultiple);

@@ -3,6 +3,7 @@
 #include "core/access/data_map.h"
 #include "core/shell/file_io.h"
 #include "core/shell/integer_parse.h"
+#include "core/shell/ipv4.h"
 
 #include <algorithm>
 
@@ -33,22 +34,11 @@ int areaEntry(int gridIndex)
     return gridIndex == 0 ? Input_Area : Output_Area;
 }
 
+// A slave address as the request table accepts it, as a number.
 std::optional<quint32> addressValue(const QString &ip)
 {
-    if (!isValidSlaveAddress(ip))
-        return std::nullopt;
-    const QStringList parts = ip.split(u'.');
-    quint32 value = 0;
-    for (int i = 0; i < 3; ++i)
-        value = (value << 8) | quint32(parseIntegerOr(parts[i], 0));
-    // The fourth part is all that follows the third point.
-    value = (value << 8) | quint32(parseIntegerOr(parts.mid(3).join(u'.'), 0));
-    return value;
-}
-
-QString addressText(quint64 value)
-{
-    return QStringLiteral("%1.%2.%3.%4").arg((value >> 24) & 0xFF).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(value & 0xFF);
+    const std::optional<Ipv4Octets> octets = parseIpv4(ip, Ipv4Rule{});
+    return octets ? std::optional<quint32>(octets->toNumber()) : std::nullopt;
 }
 
 // Bytes of an area that no request and no object touches.
@@ -211,7 +201,7 @@ Result<DeviceAddition> addDevices(const AccessTables &requests, const AccessTabl
         for (int k = 0; k < placement.count; ++k) {
             if (g == 0) {
                 const quint64 address = *firstAddress + quint64(placement.step == CopyStep::IpAddress ? k : 0);
-                addition.devices.append(PlacedDevice{placement.step == CopyStep::IpAddress ? addressText(address) : placement.ip,
+                addition.devices.append(PlacedDevice{placement.step == CopyStep::IpAddress ? dottedIpv4(quint32(address)) : placement.ip,
                                                      placement.unitId + (placement.step == CopyStep::UnitId ? k : 0),
                                                      devicePrefix(placement.prefix, k + 1, placement.count), {}});
             }

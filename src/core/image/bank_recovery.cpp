@@ -5,6 +5,7 @@
 #include "core/access/request_types.h"
 #include "core/communication/par_gen_file.h"
 #include "core/image/image_fields.h"
+#include "core/image/parameter_images.h"
 #include "core/image/recovered_rows.h"
 
 #include "core/shell/decimal.h"
@@ -74,9 +75,8 @@ ParGen settingsOf(const ParameterBlock &b, std::optional<bool> longObjectNames, 
             mstpElements << element(e);
         notInImage << mstpElements.join(QStringLiteral(", ")) + QStringLiteral(" (") + element(BacnetType) + QStringLiteral(" 0)");
     } else {
-        static constexpr std::array<quint32, 6> rates = {9600, 19200, 38400, 57600, 76800, 115200};
-        const auto rate = std::find(rates.begin(), rates.end(), b.mstpBaudRate);
-        p.serBaudrate = rate == rates.end() ? 0 : int(rate - rates.begin());
+        const auto rate = std::find(Mstp_Baud_Rates.begin(), Mstp_Baud_Rates.end(), b.mstpBaudRate);
+        p.serBaudrate = rate == Mstp_Baud_Rates.end() ? 0 : int(rate - Mstp_Baud_Rates.begin());
         // ODD and EVEN both reach the device as 2.
         p.serParity = b.mstpParity == 2 ? 1 : b.mstpParity;
         if (b.mstpParity == 2)
@@ -177,15 +177,6 @@ std::vector<PlacedObject> placeObjects(const DecodedObjectSection &section, Acce
         }
     }
     return placed;
-}
-
-bool isBitFunction(quint8 code)
-{
-    for (const RequestType &type : requestTypes()) {
-        if (type.bits && code != 0 && (type.readFunction == code || type.singleWrite == code || type.multipleWrite == code))
-            return true;
-    }
-    return false;
 }
 
 // The one object with a name on a request's bytes, in the same data area.

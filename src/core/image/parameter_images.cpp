@@ -68,8 +68,7 @@ private:
 
 quint32 baudRateOfIndex(int index)
 {
-    static constexpr std::array<quint32, 6> rates = {9600, 19200, 38400, 57600, 76800, 115200};
-    return index >= 0 && index < int(rates.size()) ? rates[std::size_t(index)] : 9600;
+    return index >= 0 && index < int(Mstp_Baud_Rates.size()) ? Mstp_Baud_Rates[std::size_t(index)] : Mstp_Baud_Rates[0];
 }
 
 } // namespace

@@ -94,6 +94,10 @@ Parameters Read_Parameters(const ParGenRecord &record);
 Result<Parameters> Read_Parameters(const QString &fileParGen);
 
 // The 2048-byte images, each ending with its checksum.
+// The MS/TP baud rates the device knows, in the order of the dialog's list
+// (SerBaudrate is an index into it).
+inline constexpr std::array<quint32, 6> Mstp_Baud_Rates = {9600, 19200, 38400, 57600, 76800, 115200};
+
 QByteArray Write_Parameter_Block(const ParameterBlock &block);
 QByteArray Write_Legacy_Record(const LegacyParameters &legacy);
 

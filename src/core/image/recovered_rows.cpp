@@ -14,19 +14,6 @@ QString yesNo(bool yes)
     return yes ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-// The type whose read function (read grid) or one of whose write functions
-// (write grid) the code is.
-const RequestType *typeOfFunction(GridId grid, quint8 code)
-{
-    for (const RequestType &type : requestTypes()) {
-        const bool match = grid == GridId::ModbusWrite ? type.singleWrite != 0 && (type.singleWrite == code || type.multipleWrite == code)
-                                                       : type.readFunction == code;
-        if (code != 0 && match)
-            return &type;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QString shortestDecimal(float value)
@@ -46,7 +33,7 @@ QStringList requestCells(const DecodedRequest &d)
     const ModbusRequest &q = d.request;
     const GridSchema &schema = gridSchema(d.grid);
     const RequestColumns &more = requestColumns(d.grid);
-    const RequestType *type = typeOfFunction(d.grid, q.functionCode);
+    const RequestType *type = requestTypeOfFunction(q.functionCode, d.grid == GridId::ModbusWrite);
     const bool floatConv = q.flags & Flag_Float;
 
     QStringList cells(schema.columnCount());

@@ -37,8 +37,7 @@ ModbusRequest requestAt(const char *slot, RequestLayout layout)
 
 bool isReadFunction(quint8 code)
 {
-    const auto types = requestTypes();
-    return code != 0 && std::any_of(types.begin(), types.end(), [code](const RequestType &t) { return t.readFunction == code; });
+    return requestTypeOfFunction(code, false) != nullptr;
 }
 
 // A code-0 slot as the builder writes a read request of unknown Type.
@@ -53,10 +52,7 @@ bool mayBeRead(const ModbusRequest &q)
 
 bool isWriteFunction(quint8 code)
 {
-    const auto types = requestTypes();
-    return code != 0 && std::any_of(types.begin(), types.end(), [code](const RequestType &t) {
-        return t.singleWrite == code || t.multipleWrite == code;
-    });
+    return requestTypeOfFunction(code, true) != nullptr;
 }
 
 DecodedRequestSection decodeRequestSection(QByteArrayView section, RequestLayout layout,

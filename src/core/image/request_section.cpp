@@ -58,8 +58,7 @@ ModbusRequest readRequest(RowNumbers &row, GridId grid, QChar decimalMark)
         q.functionCode = type ? writeFunction(*type, points, isYes(row.text(more.forceF16))) : 0;
     } else {
         q.functionCode = type ? type->readFunction : 0;
-        q.dataByteCount = q.functionCode == 1 || q.functionCode == 2 ? quint8((qint64(points) + 7) / 8)
-                                                                     : quint8(2 * (points & 0xFF));
+        q.dataByteCount = type && type->bits ? quint8((qint64(points) + 7) / 8) : quint8(2 * (points & 0xFF));
     }
     return q;
 }
