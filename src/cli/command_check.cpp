@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/access/data_map.h"
+#include "core/access/project_tables.h"
 #include "core/access/table_validation.h"
 #include "core/communication/par_gen_file.h"
 #include "core/communication/par_gen_validation.h"
@@ -26,14 +27,13 @@ struct Findings {
 struct LoadedProject {
     AppState paths;
     Result<ParGen> parGen;
-    TableLoad requests;
-    TableLoad objects;
+    ProjectTables tables;
 };
 
 LoadedProject loadProject(const AppState &project)
 {
-    return {project, readParGen(project.fileParGen), loadRequestTables(project.fileModbusAccess),
-            loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen))};
+    return {project, readParGen(project.fileParGen),
+            loadProjectTables(project.fileModbusAccess, project.fileBacnetAccess, longObjectNamesOf(project.fileParGen))};
 }
 
 // One editor's validation of a project. A file that cannot be read is a
@@ -62,14 +62,14 @@ void appendTableFindings(const TableLoad &load, const QList<CellFailure> &failur
 
 void checkRequests(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings)
 {
-    const TableLoad &load = project.requests;
+    const TableLoad &load = project.tables.requests;
     appendTableFindings(load, requestTableFailures(load.tables, FailureScope::All, Decimal_Separator()), catalogue,
                         findings);
 }
 
 void checkObjects(const LoadedProject &project, const TextCatalogue &catalogue, Findings &findings)
 {
-    const TableLoad &load = project.objects;
+    const TableLoad &load = project.tables.objects;
     appendTableFindings(load, objectTableFailures(load.tables, FailureScope::All), catalogue, findings);
     for (const NameWarning &warning : objectNameWarnings(load.tables))
         findings.warnings.append(warning.message.englishText());
@@ -78,9 +78,11 @@ void checkObjects(const LoadedProject &project, const TextCatalogue &catalogue, 
 // The data map's findings never fail the check: overlaps and gaps can be meant.
 void checkDataMap(const LoadedProject &project, const TextCatalogue &, Findings &findings)
 {
-    if (!project.requests.complete() || !project.objects.complete())
+    if (!project.tables.complete())
         return;
-    for (const DataMapFinding &finding : computeDataMap(project.requests.tables, project.objects.tables).findings)
+    const DataMap map = computeDataMap(project.tables.requests.tables, project.tables.objects.tables);
+    findings.warnings.reserve(findings.warnings.size() + map.findings.size());
+    for (const DataMapFinding &finding : map.findings)
         findings.warnings.append(finding.message.englishText());
 }
 
@@ -95,7 +97,8 @@ void checkBuild(const LoadedProject &project, const TextCatalogue &, Findings &f
         findings.errors.append(parameters.error().englishText());
         return;
     }
-    if (const Result<BankImages> images = compileLoadedTables(*parameters, project.objects, project.requests); !images)
+    if (const Result<BankImages> images = compileLoadedTables(*parameters, project.tables.objects, project.tables.requests);
+        !images)
         findings.errors.append(images.error().englishText());
 }
 

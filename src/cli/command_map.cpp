@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/access/data_map.h"
+#include "core/access/project_tables.h"
 #include "core/communication/par_gen_record.h"
 
 #include <QDir>
@@ -23,17 +24,15 @@ int commandMap(const QStringList &args, const AppState &state, CliStreams io)
     project.pathProject = QDir::cleanPath(QFileInfo(words[0]).absoluteFilePath());
     Set_Files(project);
 
-    const TableLoad requests = loadRequestTables(project.fileModbusAccess);
-    const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
-    for (const TableLoad *load : {&requests, &objects}) {
-        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok()) {
-            io.err << "tessiva-cli: " << incomplete.error().englishText() << '\n';
-            return ExitRefused;
-        }
+    const ProjectTables tables =
+        loadProjectTables(project.fileModbusAccess, project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    if (const Result<void> incomplete = tables.incompleteness(); !incomplete.ok()) {
+        io.err << "tessiva-cli: " << incomplete.error().englishText() << '\n';
+        return ExitRefused;
     }
-    const DataMap map = computeDataMap(requests.tables, objects.tables);
+    const DataMap map = computeDataMap(tables.requests.tables, tables.objects.tables);
     if (csv)
-        io.out << QString::fromLatin1(dataMapCsv(map, requests.tables, objects.tables));
+        io.out << QString::fromLatin1(dataMapCsv(map, tables.requests.tables, tables.objects.tables));
     for (const DataMapFinding &finding : map.findings)
         (csv ? io.err : io.out) << finding.message.englishText() << '\n';
     return map.findings.isEmpty() ? ExitOk : ExitRefused;

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/access/device_template.h"
+#include "core/access/project_tables.h"
 #include "core/access/template_placement.h"
 #include "core/communication/par_gen_record.h"
 #include "core/shell/decimal.h"
@@ -79,13 +80,11 @@ std::variant<Loaded, QString> loadProject(const AppState &state, const QString &
     AppState project = state;
     project.pathProject = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
     Set_Files(project);
-    const TableLoad requests = loadRequestTables(project.fileModbusAccess);
-    const TableLoad objects = loadObjectTables(project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
-    for (const TableLoad *load : {&requests, &objects}) {
-        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok())
-            return incomplete.error().englishText();
-    }
-    return Loaded{project, requests.tables, objects.tables};
+    const ProjectTables tables =
+        loadProjectTables(project.fileModbusAccess, project.fileBacnetAccess, longObjectNamesOf(project.fileParGen));
+    if (const Result<void> incomplete = tables.incompleteness(); !incomplete.ok())
+        return incomplete.error().englishText();
+    return Loaded{project, tables.requests.tables, tables.objects.tables};
 }
 
 // "modbus-read:1-12,15" into the selection.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -40,14 +39,13 @@ std::optional<BitRange> clamped(const AreaSpan &span)
     return BitRange{int(span.firstBit), int(std::min<qint64>(span.lastBit, Area_Bits - 1))};
 }
 
-std::optional<BitRange> requestBits(GridId grid, const QStringList &cells)
+std::optional<BitRange> requestBits(GridId grid, const QStringList &cells, bool bits)
 {
     const RequestColumns &more = requestColumns(grid);
     const std::optional<int> position = parseInteger(cells[more.position]);
     const std::optional<int> points = parseInteger(cells[request_column::NPoint]);
     if (!position || !points || *points < 1)
         return std::nullopt;
-    const bool bits = isBitRequest(grid, cells[request_column::Type]);
     const int startBit = bits ? std::clamp(parseIntegerOr(cells[more.startBit], 0), 0, 7) : 0;
     return clamped(requestSpan(bits, *position, startBit, *points));
 }
@@ -70,21 +68,49 @@ struct Placed {
     bool binary = false;
 };
 
+// A type lookup remembered for the next row: a table names the same few
+// types row after row.
+template <typename Lookup>
+class LastAnswer {
+public:
+    explicit LastAnswer(Lookup lookup) : m_lookup(lookup) {}
+
+    bool operator()(const QString &text)
+    {
+        if (!m_known || text != m_text) {
+            m_text = text;
+            m_answer = m_lookup(text);
+            m_known = true;
+        }
+        return m_answer;
+    }
+
+private:
+    Lookup m_lookup;
+    QString m_text;
+    bool m_answer = false;
+    bool m_known = false;
+};
+
 std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
 {
     std::vector<Placed> placed;
     const CellTable &grid = tables.grids[std::size_t(gridIndex)];
     const GridSchema &schema = tables.schema(gridIndex);
     const int end = tableEnd(grid, schema);
+    placed.reserve(std::size_t(end));
+    const GridId id = tables.gridId(gridIndex);
+    LastAnswer binaryObject([](const QString &type) { return isBinaryObject(type); });
+    LastAnswer bitRequest([id](const QString &type) { return isBitRequest(id, type); });
     for (int r = 0; r < end; ++r) {
         if (keyIsEmpty(grid, schema, r))
             continue;
         const QStringList &cells = grid.rows[std::size_t(r)];
         if (tables.file == AccessFile::Requests) {
-            if (const std::optional<BitRange> bits = requestBits(tables.gridId(gridIndex), cells))
+            if (const std::optional<BitRange> bits = requestBits(id, cells, bitRequest(cells[request_column::Type])))
                 placed.push_back({r, *bits});
         } else {
-            const bool binary = isBinaryObject(cells[object_column::DataType]);
+            const bool binary = binaryObject(cells[object_column::DataType]);
             if (const std::optional<BitRange> bits = objectBits(cells, binary))
                 placed.push_back({r, *bits, binary});
         }
@@ -111,22 +137,22 @@ std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
     std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.bit < b.bit; });
 
     std::vector<BitCover> cover(static_cast<std::size_t>(Area_Bits));
-    std::set<int> active;  // the rows over the bit, first placed first
+    std::vector<int> active;  // the rows over the bit, sorted: first placed first
     auto next = events.cbegin();
     BitCover current;
     for (int b = 0; b < Area_Bits; ++b) {
         if (next != events.cend() && next->bit == b) {
             for (; next != events.cend() && next->bit == b; ++next) {
+                const auto at = std::lower_bound(active.begin(), active.end(), next->index);
                 if (next->starts)
-                    active.insert(next->index);
-                else
-                    active.erase(next->index);
+                    active.insert(at, next->index);
+                else if (at != active.end() && *at == next->index)
+                    active.erase(at);
             }
             current = BitCover{};
             current.count = int(active.size());
-            auto it = active.cbegin();
-            for (std::size_t k = 0; k < 2 && it != active.cend(); ++k, ++it)
-                current.rows[k] = placed[std::size_t(*it)].row;
+            for (std::size_t k = 0; k < 2 && k < active.size(); ++k)
+                current.rows[k] = placed[std::size_t(active[k])].row;
         }
         cover[std::size_t(b)] = current;
     }
@@ -135,10 +161,11 @@ std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
 
 CatalogueMessage numbers(int entry, std::initializer_list<int> values)
 {
-    QStringList texts;
+    std::vector<CatalogueMessage> numbers;
+    numbers.reserve(values.size());
     for (int v : values)
-        texts.append(QString::number(v));
-    return CatalogueMessage::filled(entry, texts);
+        numbers.push_back(CatalogueMessage::number(v));
+    return CatalogueMessage::filled(entry, std::move(numbers));
 }
 
 // "byte 10", "bytes 10-13", "byte 10 bit 3", "byte 10 bits 3-5", "byte 10 bit 6 to byte 11 bit 1".
@@ -167,30 +194,28 @@ CatalogueMessage rowsText(GridId grid, int a, int b)
                                            CatalogueMessage::number(std::max(a, b) + 1)});
 }
 
-// Where each bit's run of equal cover ends (inclusive): the same rows over
-// every bit of it. Walking a range run by run costs one step per row
-// boundary instead of one per bit.
-std::vector<int> runEnds(const std::vector<BitCover> &cover)
-{
-    std::vector<int> ends(cover.size());
-    const auto same = [](const BitCover &a, const BitCover &b) {
-        return std::min(a.count, 2) == std::min(b.count, 2) && a.rows == b.rows;
-    };
-    for (std::size_t b = cover.size(); b-- > 0;)
-        ends[b] = b + 1 < cover.size() && same(cover[b], cover[b + 1]) ? ends[b + 1] : int(b);
-    return ends;
-}
-
-// A cover with its runs.
+// A cover with its runs: where each bit's run of equal cover (the same rows
+// over every bit of it) begins and ends. Walking a range run by run costs
+// one step per row boundary instead of one per bit.
 struct Cover {
     const std::vector<BitCover> &bits;
-    std::vector<int> ends;
-    std::vector<int> starts;  // where each bit's run begins
+    std::vector<int> ends;    // inclusive
+    std::vector<int> starts;
 
-    explicit Cover(const std::vector<BitCover> &cover) : bits(cover), ends(runEnds(cover)), starts(cover.size())
+    explicit Cover(const std::vector<BitCover> &cover) : bits(cover), ends(cover.size()), starts(cover.size())
     {
-        for (std::size_t b = 0; b < cover.size(); ++b)
-            starts[b] = b > 0 && ends[b - 1] == ends[b] ? starts[b - 1] : int(b);
+        const auto same = [](const BitCover &a, const BitCover &b) {
+            return std::min(a.count, 2) == std::min(b.count, 2) && a.rows == b.rows;
+        };
+        const std::size_t n = cover.size();
+        for (std::size_t first = 0; first < n;) {
+            std::size_t last = first;
+            while (last + 1 < n && same(cover[last + 1], cover[first]))
+                ++last;
+            std::fill(starts.begin() + qsizetype(first), starts.begin() + qsizetype(last) + 1, int(first));
+            std::fill(ends.begin() + qsizetype(first), ends.begin() + qsizetype(last) + 1, int(last));
+            first = last + 1;
+        }
     }
 };
 
@@ -204,23 +229,41 @@ std::optional<BitRange> firstUncovered(const Cover &cover, BitRange range)
     return std::nullopt;
 }
 
+// Which rows a walk has met, for walks one after another: a mark per row
+// of the grid and a new number per walk, so nothing is cleared or hashed.
+class RowMarks {
+public:
+    explicit RowMarks(std::size_t rows) : m_marks(rows, 0) {}
+
+    void newWalk() { ++m_walk; }
+    // True the first time a row is met in this walk.
+    bool firstMeeting(int row)
+    {
+        int &mark = m_marks[std::size_t(row)];
+        if (mark == m_walk)
+            return false;
+        mark = m_walk;
+        return true;
+    }
+
+private:
+    std::vector<int> m_marks;
+    int m_walk = 0;
+};
+
 // The distinct rows of a cover over a range, in order of first appearance;
 // the first `limit` of them when that is all a check asks.
-QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range, qsizetype limit = Area_Bits)
+QVarLengthArray<int, 8> rowsOver(const Cover &cover, BitRange range, RowMarks &marks, qsizetype limit = Area_Bits)
 {
     QVarLengthArray<int, 8> rows;
-    QSet<int> seen;  // once the list is long: a long request over many objects
+    marks.newWalk();
     for (int b = range.first; b <= range.last; b = cover.ends[std::size_t(b)] + 1) {
         const BitCover &c = cover.bits[std::size_t(b)];
         for (int i = 0; i < std::min(c.count, 2); ++i) {
             const int row = c.rows[std::size_t(i)];
-            if (rows.size() < 16 ? std::find(rows.begin(), rows.end(), row) != rows.end() : seen.contains(row))
+            if (!marks.firstMeeting(row))
                 continue;
             rows.append(row);
-            if (rows.size() == 16)
-                seen = QSet<int>(rows.begin(), rows.end());
-            else if (rows.size() > 16)
-                seen.insert(row);
             if (rows.size() == limit)
                 return rows;
         }
@@ -296,15 +339,14 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // Two writers of the same bits: requests in the input area, objects in the output area.
     const std::vector<BitCover> &writers = input ? map.requests : map.objects;
     const GridId writerGrid = input ? requestGrid : objectGrid;
+    const Cover &writerCover = input ? requestCover : objectCover;
     QSet<std::pair<int, int>> pairs;
-    for (int b = 0; b < Area_Bits; ++b) {
+    for (int b = 0; b < Area_Bits; b = writerCover.ends[std::size_t(b)] + 1) {
         const BitCover &c = writers[std::size_t(b)];
         if (c.count < 2 || pairs.contains({c.rows[0], c.rows[1]}))
             continue;
         pairs.insert({c.rows[0], c.rows[1]});
-        int e = b;
-        while (e + 1 < Area_Bits && writers[std::size_t(e) + 1].count >= 2 && writers[std::size_t(e) + 1].rows == c.rows)
-            ++e;
+        const int e = writerCover.ends[std::size_t(b)];
         findings.append({input ? DataMapFinding::RequestsOverlap : DataMapFinding::ObjectsOverlap,
                          {TableRow{writerGrid, GridRow{std::min(c.rows[0], c.rows[1]) + 1}},
                           TableRow{writerGrid, GridRow{std::max(c.rows[0], c.rows[1]) + 1}}},
@@ -312,9 +354,11 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          CatalogueMessage::filled(Both_Fill, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
     }
 
+    RowMarks requestMarks(a.requests.grids[std::size_t(a.gridIndex)].rows.size());
+    RowMarks objectMarks(a.objects.grids[std::size_t(a.gridIndex)].rows.size());
     for (const Placed &o : objects) {
         // An object over two requests takes its value from two polls.
-        const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits, 2);
+        const QVarLengthArray<int, 8> over = rowsOver(requestCover, o.bits, requestMarks, 2);
         if (over.size() >= 2) {
             findings.append({DataMapFinding::ObjectStraddles,
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
@@ -328,15 +372,15 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // A float-converted request puts 4-byte values; an object of another
     // length shows a part of one.
     const int floatConv = requestColumns(requestGrid).floatConv;
+    std::vector<bool> binaryRow(a.objects.grids[std::size_t(a.gridIndex)].rows.size(), false);
+    for (const Placed &o : objects)
+        binaryRow[std::size_t(o.row)] = o.binary;
     for (const Placed &q : requests) {
         if (!isYes(a.requestCells(q.row)[floatConv]))
             continue;
-        for (int objectRow : rowsOver(objectCover, q.bits)) {
+        for (int objectRow : rowsOver(objectCover, q.bits, objectMarks)) {
             const QStringList &cells = a.objectCells(objectRow);
-            // Objects are placed in row order.
-            const auto object = std::lower_bound(objects.begin(), objects.end(), objectRow,
-                                                 [](const Placed &p, int row) { return p.row < row; });
-            if (object->binary || parseIntegerOr(cells[object_column::Length], 0) == 4)
+            if (binaryRow[std::size_t(objectRow)] || parseIntegerOr(cells[object_column::Length], 0) == 4)
                 continue;
             findings.append({DataMapFinding::FloatLength,
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},

@@ -1,5 +1,6 @@
 #include "core/image/bank_images.h"
 
+#include "core/access/project_tables.h"
 #include "core/image/bank_set.h"
 #include "core/image/image_layout.h"
 
@@ -117,11 +118,10 @@ Result<BankImages> Compile_Configuration(const QString &projectDir)
 
     // The build walks each table only to its end, which never lies below
     // the file's rows, so the grids' blank rows are left out.
-    const TableLoad objectFile = loadObjectTables(dir.filePath(QLatin1StringView(project_files::objects)),
-                                                  parameters->longObjectNames, BlankRows::Omit);
-    const TableLoad requestFile =
-        loadRequestTables(dir.filePath(QLatin1StringView(project_files::requests)), BlankRows::Omit);
-    return compileLoadedTables(*parameters, objectFile, requestFile);
+    const ProjectTables tables = loadProjectTables(dir.filePath(QLatin1StringView(project_files::requests)),
+                                                   dir.filePath(QLatin1StringView(project_files::objects)),
+                                                   parameters->longObjectNames, BlankRows::Omit);
+    return compileLoadedTables(*parameters, tables.objects, tables.requests);
 }
 
 Result<BankImages> compileLoadedTables(const Parameters &parameters, const TableLoad &objectFile,

@@ -2,9 +2,37 @@
 
 #include "core/shell/text_catalogue.h"
 
+#include <algorithm>
+#include <optional>
+
 bool FilledEntry::operator==(const FilledEntry &other) const
 {
     return number == other.number && arguments == other.arguments;
+}
+
+namespace {
+
+bool samePiece(const CatalogueMessage::Piece &a, const CatalogueMessage::Piece &b)
+{
+    const auto asText = [](const CatalogueMessage::Piece &p) -> std::optional<QString> {
+        if (const QString *value = std::get_if<QString>(&p))
+            return *value;
+        if (const NumberValue *value = std::get_if<NumberValue>(&p))
+            return QString::number(value->value);
+        return std::nullopt;
+    };
+    if (a.index() == b.index())
+        return a == b;
+    const std::optional<QString> x = asText(a);
+    const std::optional<QString> y = asText(b);
+    return x && y && *x == *y;
+}
+
+} // namespace
+
+bool CatalogueMessage::operator==(const CatalogueMessage &other) const
+{
+    return std::equal(pieces.begin(), pieces.end(), other.pieces.begin(), other.pieces.end(), samePiece);
 }
 
 CatalogueMessage CatalogueMessage::filled(int number, const QStringList &values)
@@ -18,11 +46,25 @@ CatalogueMessage CatalogueMessage::filled(int number, const QStringList &values)
 
 namespace {
 
-// One pass over the template, so a value that itself holds "%2" stays as it is.
-QString fill(const QString &pattern, const std::vector<CatalogueMessage> &arguments, const TextCatalogue &catalogue)
+void appendNumber(QString &out, qint64 value)
 {
-    QString out;
-    out.reserve(pattern.size() + 16 * qsizetype(arguments.size()));
+    char16_t digits[24];
+    qsizetype n = 0;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[n++] = u'-';
+    std::reverse(digits, digits + n);
+    out.append(QStringView(digits, n));
+}
+
+// One pass over the template, so a value that itself holds "%2" stays as it is.
+void fill(QString &out, const QString &pattern, const std::vector<CatalogueMessage> &arguments,
+          const TextCatalogue &catalogue)
+{
     qsizetype copied = 0;  // the pattern up to here is in `out`
     for (qsizetype i = pattern.indexOf(u'%'); i >= 0; i = pattern.indexOf(u'%', i + 1)) {
         if (i + 1 >= pattern.size() || !pattern.at(i + 1).isDigit())
@@ -34,29 +76,43 @@ QString fill(const QString &pattern, const std::vector<CatalogueMessage> &argume
         if (number < 1 || std::size_t(number) > arguments.size())
             continue;
         out += QStringView(pattern).sliced(copied, i - copied);
-        out += arguments[std::size_t(number) - 1].text(catalogue);
+        arguments[std::size_t(number) - 1].appendText(out, catalogue);
         copied = end;
         i = end - 1;
     }
     out += QStringView(pattern).sliced(copied);
-    return out;
 }
 
 }  // namespace
 
-QString CatalogueMessage::text(const TextCatalogue &catalogue) const
+void CatalogueMessage::appendText(QString &out, const TextCatalogue &catalogue) const
 {
-    QString out;
     for (const Piece &piece : pieces) {
         if (const int *number = std::get_if<int>(&piece))
             out += catalogue[*number];
         else if (const QString *value = std::get_if<QString>(&piece))
             out += *value;
+        else if (const NumberValue *shown = std::get_if<NumberValue>(&piece))
+            appendNumber(out, shown->value);
         else {
             const FilledEntry &filledEntry = std::get<FilledEntry>(piece);
-            out += fill(catalogue[filledEntry.number], filledEntry.arguments, catalogue);
+            fill(out, catalogue[filledEntry.number], filledEntry.arguments, catalogue);
         }
     }
+}
+
+QString CatalogueMessage::text(const TextCatalogue &catalogue) const
+{
+    // A lone entry or value is shared, not copied.
+    if (pieces.size() == 1) {
+        if (const int *number = std::get_if<int>(&pieces.front()))
+            return catalogue[*number];
+        if (const QString *value = std::get_if<QString>(&pieces.front()))
+            return *value;
+    }
+    QString out;
+    out.reserve(96);
+    appendText(out, catalogue);
     return out;
 }
 

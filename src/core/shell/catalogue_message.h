@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <variant>
 #include <vector>
@@ -18,21 +19,33 @@ struct FilledEntry {
     bool operator==(const FilledEntry &other) const;
 };
 
+// A number shown as is; kept as a number so a message of row numbers costs
+// no text until it is shown.
+struct NumberValue {
+    qint64 value = 0;
+
+    bool operator==(const NumberValue &) const = default;
+};
+
 // A message as catalogue entries and literal values, in order. It becomes
 // text only when shown, so a language switch in between shows the new texts.
+// Most messages are one piece, held inline: a check of a full project makes
+// thousands of them.
 struct CatalogueMessage {
-    using Piece = std::variant<int, QString, FilledEntry>;  // an entry, a value shown as is, a filled entry
-    QList<Piece> pieces;
+    using Piece = std::variant<int, QString, FilledEntry, NumberValue>;  // an entry, a value shown as is, a filled entry, a number
+    QVarLengthArray<Piece, 1> pieces;
 
-    static CatalogueMessage entry(int number) { return {{Piece(number)}}; }
-    static CatalogueMessage literal(const QString &value) { return {{Piece(value)}}; }
-    static CatalogueMessage number(qint64 value) { return literal(QString::number(value)); }
+    static CatalogueMessage entry(int number) { return CatalogueMessage(Piece(number)); }
+    static CatalogueMessage literal(const QString &value) { return CatalogueMessage(Piece(value)); }
+    static CatalogueMessage number(qint64 value) { return CatalogueMessage(Piece(NumberValue{value})); }
     static CatalogueMessage filled(int number, std::vector<CatalogueMessage> arguments)
     {
-        return {{Piece(FilledEntry{number, std::move(arguments)})}};
+        return CatalogueMessage(Piece(FilledEntry{number, std::move(arguments)}));
     }
     // Shorthand for an entry filled with plain values (numbers, names, paths).
     static CatalogueMessage filled(int number, const QStringList &values);
+
+    CatalogueMessage() = default;
 
     CatalogueMessage &append(const QString &value)
     {
@@ -46,18 +59,25 @@ struct CatalogueMessage {
     }
     CatalogueMessage &append(const CatalogueMessage &more)
     {
-        pieces.append(more.pieces);
+        for (const Piece &piece : more.pieces)
+            pieces.append(piece);
         return *this;
     }
 
     QString text(const TextCatalogue &catalogue) const;
+    // Appends the text to `out`, without a string of its own per piece.
+    void appendText(QString &out, const TextCatalogue &catalogue) const;
     // In the built-in English texts: what tessiva-cli prints and logs show.
     QString englishText() const;
     // The entry numbers it is built from, in order (filled entries and the
     // entries of their arguments included).
     QList<int> entries() const;
 
-    bool operator==(const CatalogueMessage &) const = default;
+    // A number equals the literal of its digits: both show the same.
+    bool operator==(const CatalogueMessage &other) const;
+
+private:
+    explicit CatalogueMessage(Piece &&piece) { pieces.append(std::move(piece)); }
 };
 
 // The built-in English catalogue, built once for the process.

@@ -6,6 +6,7 @@
 #include "gui/shell/dialogs.h"
 #include "gui/shell/screen_fit.h"
 
+#include "core/access/project_tables.h"
 #include "core/communication/par_gen_record.h"
 #include "core/shell/app_state.h"
 #include "core/shell/text_catalogue.h"
@@ -181,14 +182,14 @@ void TFDataMap::Set_Lang()
 
 void TFDataMap::FormShow()
 {
-    const TableLoad requests = loadRequestTables(m_state.fileModbusAccess);
-    const TableLoad objects = loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
-    for (const TableLoad *load : {&requests, &objects}) {
+    const ProjectTables tables =
+        loadProjectTables(m_state.fileModbusAccess, m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
+    for (const TableLoad *load : {&tables.requests, &tables.objects}) {
         if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok())
             m_dialogs.error(isVisible() ? this : parentWidget(), incomplete.error().text(m_catalogue));
     }
-    m_map = computeDataMap(requests.tables, objects.tables);
-    m_view->setMap(m_map, requests.tables, objects.tables);
+    m_map = computeDataMap(tables.requests.tables, tables.objects.tables);
+    m_view->setMap(m_map, tables.requests.tables, tables.objects.tables);
     fillFindings();
 }
 

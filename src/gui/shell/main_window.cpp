@@ -2,6 +2,7 @@
 
 #include "gui/shell/about_dialog.h"
 #include "core/access/ede_export.h"
+#include "core/access/project_tables.h"
 #include "core/communication/par_gen_record.h"
 #include "gui/access/data_map_window.h"
 #include "gui/access/tf_add_device.h"
@@ -549,16 +550,14 @@ TFAddDevice *TFTessivoreFirmWare::addDeviceDialog()
 
 void TFTessivoreFirmWare::Add_Device()
 {
-    const TableLoad requests = loadRequestTables(m_state.fileModbusAccess);
-    const TableLoad objects = loadObjectTables(m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
-    for (const TableLoad *load : {&requests, &objects}) {
-        if (const Result<void> incomplete = load->incompleteness(); !incomplete.ok()) {
-            m_dialogs.error(this, incomplete.error().text(m_catalogue));
-            return;
-        }
+    const ProjectTables tables =
+        loadProjectTables(m_state.fileModbusAccess, m_state.fileBacnetAccess, longObjectNamesOf(m_state.fileParGen));
+    if (const Result<void> incomplete = tables.incompleteness(); !incomplete.ok()) {
+        m_dialogs.error(this, incomplete.error().text(m_catalogue));
+        return;
     }
     TFAddDevice *window = addDeviceDialog();
-    window->setTables(requests.tables, objects.tables);
+    window->setTables(tables.requests.tables, tables.objects.tables);
     if (window->exec() != QDialog::Accepted || !window->addition())
         return;
     if (const Result<void> saved = saveDeviceAddition(*window->addition(), m_state.fileModbusAccess, m_state.fileBacnetAccess);
