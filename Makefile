@@ -60,6 +60,7 @@ bench: build
 	$(BUILD_DIR)/bin/bench_forms
 	$(BUILD_DIR)/bin/bench_build
 	$(BUILD_DIR)/bin/bench_gui_open
+	$(BUILD_DIR)/bin/bench_start
 
 # clang-tidy on the core, every check of .clang-tidy an error.
 tidy: build

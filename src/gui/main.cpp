@@ -1,5 +1,6 @@
 #include "gui/shell/dialogs.h"
 #include "gui/shell/main_window.h"
+#include "gui/shell/quit_when_shown.h"
 #include "core/shell/app_state.h"
 #include "core/shell/product.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     TFTessivoreFirmWare window(folder.dir, dialogs, product::webBaseUrl());
     dialogs.setCatalogue(&window.catalogue());
     window.show();
+    if (qEnvironmentVariableIsSet("TESSIVA_QUIT_WHEN_SHOWN"))
+        new QuitWhenShown(window);
     if (const std::optional<CatalogueMessage> notice = programFolderNotice(folder)) {
         if (folder.usesFallback())
             dialogs.information(&window, notice->text(window.catalogue()));

@@ -126,6 +126,11 @@ const QStringList &listItems(ListItems items)
 
 bool isListItem(ListItems items, QStringView text)
 {
+    // An item as the lists write it is the usual case.
+    for (const QString &item : listItems(items)) {
+        if (text == item)
+            return true;
+    }
     // Upper-case forms of the items, made once.
     static const std::array<std::vector<QByteArray>, 8> upper = [] {
         std::array<std::vector<QByteArray>, 8> forms;

@@ -68,30 +68,6 @@ struct Placed {
     bool binary = false;
 };
 
-// A type lookup remembered for the next row: a table names the same few
-// types row after row.
-template <typename Lookup>
-class LastAnswer {
-public:
-    explicit LastAnswer(Lookup lookup) : m_lookup(lookup) {}
-
-    bool operator()(const QString &text)
-    {
-        if (!m_known || text != m_text) {
-            m_text = text;
-            m_answer = m_lookup(text);
-            m_known = true;
-        }
-        return m_answer;
-    }
-
-private:
-    Lookup m_lookup;
-    QString m_text;
-    bool m_answer = false;
-    bool m_known = false;
-};
-
 std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
 {
     std::vector<Placed> placed;
@@ -100,17 +76,15 @@ std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
     const int end = tableEnd(grid, schema);
     placed.reserve(std::size_t(end));
     const GridId id = tables.gridId(gridIndex);
-    LastAnswer binaryObject([](const QString &type) { return isBinaryObject(type); });
-    LastAnswer bitRequest([id](const QString &type) { return isBitRequest(id, type); });
     for (int r = 0; r < end; ++r) {
         if (keyIsEmpty(grid, schema, r))
             continue;
         const QStringList &cells = grid.rows[std::size_t(r)];
         if (tables.file == AccessFile::Requests) {
-            if (const std::optional<BitRange> bits = requestBits(id, cells, bitRequest(cells[request_column::Type])))
+            if (const std::optional<BitRange> bits = requestBits(id, cells, isBitRequest(id, cells[request_column::Type])))
                 placed.push_back({r, *bits});
         } else {
-            const bool binary = binaryObject(cells[object_column::DataType]);
+            const bool binary = isBinaryObject(cells[object_column::DataType]);
             if (const std::optional<BitRange> bits = objectBits(cells, binary))
                 placed.push_back({r, *bits, binary});
         }

@@ -54,6 +54,18 @@ std::span<const ObjectType> objectTypes()
 
 const ObjectType *objectTypeNamed(QStringView dataType)
 {
+    // Cells nearly always hold the list item itself: that is tried first,
+    // before the comparison that forgives case and blanks.
+    static const std::array<QLatin1StringView, Object_Type_Count> items = [] {
+        std::array<QLatin1StringView, Object_Type_Count> views;
+        for (std::size_t i = 0; i < views.size(); ++i)
+            views[i] = QLatin1StringView(types[i].item);
+        return views;
+    }();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (dataType == items[i])
+            return &types[i];
+    }
     const ComparableKey key(dataType);
     for (const ObjectType &type : types) {
         if (key.equals(QLatin1StringView(type.name)))

@@ -37,6 +37,17 @@ std::span<const RequestType> requestTypes()
 
 const RequestType *requestTypeNamed(GridId grid, QStringView type)
 {
+    // The list item itself first; then forgiving case and blanks.
+    static const std::array<QLatin1StringView, types.size()> items = [] {
+        std::array<QLatin1StringView, types.size()> views;
+        for (std::size_t i = 0; i < views.size(); ++i)
+            views[i] = QLatin1StringView(types[i].item);
+        return views;
+    }();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (offered(grid, types[i]) && type == items[i])
+            return &types[i];
+    }
     const ComparableKey key(type);
     for (const RequestType &candidate : types) {
         if (offered(grid, candidate) && key.equals(QLatin1StringView(candidate.name)))

@@ -12,6 +12,17 @@ namespace {
 
 const QChar Pilcrow(0x00B6);
 
+// Where a "/#/" comment begins, or -1. A search for its first character
+// costs far less than one for the three.
+qsizetype commentStart(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'/'); i >= 0; i = text.indexOf(u'/', i + 1)) {
+        if (text.sliced(i).startsWith(u"/#/"))
+            return i;
+    }
+    return -1;
+}
+
 // Overlays the "STR n = text" lines of a language file onto texts.
 // Views into the content: only the texts kept become strings.
 void applyLines(QStringList &texts, QStringView content)
@@ -34,8 +45,7 @@ void applyLines(QStringList &texts, QStringView content)
         QStringView text = line.sliced(eq + 1).trimmed();
         if (text.isEmpty())
             continue;
-        const qsizetype comment = text.indexOf(u"/#/");
-        if (comment >= 0)
+        if (const qsizetype comment = commentStart(text); comment >= 0)
             text = text.first(comment).trimmed();
         if (text.isEmpty())
             continue;

@@ -24,6 +24,7 @@
 #include "gui/shell/new_project_dialog.h"
 #include "gui/shell/open_conf_dialog.h"
 #include "gui/shell/screen_fit.h"
+#include "gui/shell/style_glyphs.h"
 #include "gui/shell/soft_options_dialog.h"
 #include "core/shell/product.h"
 #include "core/shell/project_files.h"
@@ -242,11 +243,11 @@ void TFTessivoreFirmWare::placeControls()
     greyBold(m_desc);
 
     QPushButton *info = addButton("Btn_Info", Step::About, 516, 8, 50, 50);
-    info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    info->setIcon(styleGlyph(style(), QStyle::SP_MessageBoxInformation));
     QPushButton *options = addButton("Btn_Opz", Step::Options, 574, 8, 50, 50);
-    options->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    options->setIcon(styleGlyph(style(), QStyle::SP_FileDialogDetailedView));
     QPushButton *close = addButton("Btn_Close", Step::Close, 632, 8, 50, 50);
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setIcon(styleGlyph(style(), QStyle::SP_DialogCloseButton));
     for (QPushButton *b : {info, options, close})
         b->setIconSize(QSize(32, 32));
 
@@ -295,7 +296,7 @@ void TFTessivoreFirmWare::placeControls()
     };
     for (const auto &s : stepButtons) {
         QPushButton *b = addButton(s.name, s.step, s.x, s.y, Step_Button_Width, Step_Button_Height);
-        b->setIcon(style()->standardIcon(s.glyph));
+        b->setIcon(styleGlyph(style(), s.glyph));
         b->setIconSize(QSize(20, 20));
         b->setStyleSheet(QStringLiteral(
             "QPushButton { text-align: left; padding-left: 8px; padding-right: 8px; border: 1px solid #cfcab4;"
