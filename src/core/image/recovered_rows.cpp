@@ -3,9 +3,9 @@
 #include "core/access/column_schema.h"
 #include "core/access/object_types.h"
 #include "core/access/request_types.h"
+#include "core/shell/decimal.h"
 #include "core/shell/ipv4.h"
 
-#include <charconv>
 
 namespace {
 
@@ -15,13 +15,6 @@ QString yesNo(bool yes)
 }
 
 } // namespace
-
-QString shortestDecimal(float value)
-{
-    char buffer[32];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, r.ptr - buffer);
-}
 
 QString integerText(quint32 value)
 {

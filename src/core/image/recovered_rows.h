@@ -19,10 +19,6 @@ QStringList requestCells(const DecodedRequest &request);
 // gives an empty Data Type.
 QStringList objectCells(const BacnetObject &object);
 
-// The shortest decimal text that reads back as the same single-precision
-// number ("0.1" for the 0.1 the builder stored).
-QString shortestDecimal(float value);
-
 // A 32-bit field as the integer text that the builder's parse (signed 32-bit)
 // turns back into the same bits: above 2147483647 it is negative.
 QString integerText(quint32 value);

@@ -1,7 +1,8 @@
 #include "core/probe/probe_decode.h"
 
+#include "core/shell/decimal.h"
+
 #include <bit>
-#include <charconv>
 #include <utility>
 
 namespace {
@@ -16,15 +17,6 @@ constexpr int Some_Bits = 1360;       // "bits %1..%2"
 QString hex(uint value, int digits)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, u'0');
-}
-
-// The shortest text that reads back as the same single-precision value,
-// with a point whatever the locale.
-QString floatText(float value)
-{
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
 // --- The configurator's reading of the request flags -----------------------
@@ -111,7 +103,7 @@ QList<PlacedValue> placedRegisters(const QList<quint16> &registers, const Gatewa
     if (reading.floatConversion) {
         for (; i + 1 < registers.size(); i += 2)
             values.append({reading.position + int(2 * i),
-                           CatalogueMessage::literal(floatText(pairValue(registers[i], registers[i + 1], reading)))});
+                           CatalogueMessage::literal(shortestDecimal(pairValue(registers[i], registers[i + 1], reading)))});
     }
     for (; i < registers.size(); ++i)
         values.append({reading.position + int(2 * i), registerText(registers[i], reading)});

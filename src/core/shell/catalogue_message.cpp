@@ -3,6 +3,7 @@
 #include "core/shell/text_catalogue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 bool FilledEntry::operator==(const FilledEntry &other) const
@@ -48,17 +49,9 @@ namespace {
 
 void appendNumber(QString &out, qint64 value)
 {
-    char16_t digits[24];
-    qsizetype n = 0;
-    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    do {
-        digits[n++] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        digits[n++] = u'-';
-    std::reverse(digits, digits + n);
-    out.append(QStringView(digits, n));
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(QLatin1StringView(digits, r.ptr - digits));
 }
 
 // One pass over the template, so a value that itself holds "%2" stays as it is.

@@ -83,3 +83,10 @@ QString Scale_To_Factor(const QString &choice)
     }
     return QStringLiteral("1");
 }
+
+QString shortestDecimal(float value)
+{
+    char buffer[32];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+}

@@ -16,6 +16,10 @@ QChar Decimal_Separator();
 // straight to the nearest single-precision value. On failure value is 1.0.
 bool Parse_Float(const QString &text, QChar mark, float &value);
 
+// The shortest text that reads back as the same single-precision number,
+// with a point whatever the locale ("0.1" for the 0.1 the builder stored).
+QString shortestDecimal(float value);
+
 // Maps the exact text of a scale choice (": 10", "x 0.08", ...) to its
 // factor, written with a comma as decimal mark; any other text gives "1".
 QString Scale_To_Factor(const QString &choice);
