@@ -271,7 +271,7 @@ int objectLimit(bool longObjectNames)
 
 bool keyIsEmpty(const CellTable &table, const GridSchema &schema, int rowIndex)
 {
-    return table.rows[std::size_t(rowIndex)][schema.keyColumn].trimmed().isEmpty();
+    return QStringView(table.rows[std::size_t(rowIndex)][schema.keyColumn]).trimmed().isEmpty();
 }
 
 int tableEnd(const CellTable &table, const GridSchema &schema)

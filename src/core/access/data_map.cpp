@@ -164,8 +164,8 @@ CatalogueMessage title(GridId grid)
 // "%1 rows %2 and %3"
 CatalogueMessage rowsText(GridId grid, int a, int b)
 {
-    return CatalogueMessage::filled(Two_Rows, {title(grid), CatalogueMessage::number(std::min(a, b) + 1),
-                                           CatalogueMessage::number(std::max(a, b) + 1)});
+    return CatalogueMessage::filled(Two_Rows, title(grid), CatalogueMessage::number(std::min(a, b) + 1),
+                                           CatalogueMessage::number(std::max(a, b) + 1));
 }
 
 // A cover with its runs: where each bit's run of equal cover (the same rows
@@ -179,7 +179,7 @@ struct Cover {
     explicit Cover(const std::vector<BitCover> &cover) : bits(cover), ends(cover.size()), starts(cover.size())
     {
         const auto same = [](const BitCover &a, const BitCover &b) {
-            return std::min(a.count, 2) == std::min(b.count, 2) && a.rows == b.rows;
+            return std::min(a.count, 2) == std::min(b.count, 2) && a.rows[0] == b.rows[0] && a.rows[1] == b.rows[1];
         };
         const std::size_t n = cover.size();
         for (std::size_t first = 0; first < n;) {
@@ -306,8 +306,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                                                                  : CatalogueMessage::literal(rowList(group.rows));
         findings.append({input ? DataMapFinding::ObjectNotFed : DataMapFinding::RequestNotFilled, rows,
                          group.where.first,
-                         CatalogueMessage::filled(entry, {title(unfedGrid), rowsText, whereText(group.where),
-                                                          title(feederGrid)})});
+                         CatalogueMessage::filled(entry, title(unfedGrid), rowsText, whereText(group.where),
+                                                          title(feederGrid))});
     }
 
     // Two writers of the same bits: requests in the input area, objects in the output area.
@@ -325,7 +325,7 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                          {TableRow{writerGrid, GridRow{std::min(c.rows[0], c.rows[1]) + 1}},
                           TableRow{writerGrid, GridRow{std::max(c.rows[0], c.rows[1]) + 1}}},
                          b,
-                         CatalogueMessage::filled(Both_Fill, {rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e})})});
+                         CatalogueMessage::filled(Both_Fill, rowsText(writerGrid, c.rows[0], c.rows[1]), whereText({b, e}))});
     }
 
     RowMarks requestMarks(a.requests.grids[std::size_t(a.gridIndex)].rows.size());
@@ -338,8 +338,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
                              {TableRow{objectGrid, GridRow{o.row + 1}}, TableRow{requestGrid, GridRow{over[0] + 1}},
                               TableRow{requestGrid, GridRow{over[1] + 1}}},
                              o.bits.first,
-                             CatalogueMessage::filled(Fed_By_Two_Requests, {title(objectGrid), CatalogueMessage::number(o.row + 1),
-                                                             rowsText(requestGrid, over[0], over[1])})});
+                             CatalogueMessage::filled(Fed_By_Two_Requests, title(objectGrid), CatalogueMessage::number(o.row + 1),
+                                                             rowsText(requestGrid, over[0], over[1]))});
         }
     }
 
@@ -359,9 +359,9 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
             findings.append({DataMapFinding::FloatLength,
                              {TableRow{objectGrid, GridRow{objectRow + 1}}, TableRow{requestGrid, GridRow{q.row + 1}}},
                              q.bits.first,
-                             CatalogueMessage::filled(Float_Under_Short_Object, {title(objectGrid), CatalogueMessage::number(objectRow + 1),
+                             CatalogueMessage::filled(Float_Under_Short_Object, title(objectGrid), CatalogueMessage::number(objectRow + 1),
                                                              CatalogueMessage::literal(cells[object_column::Length]),
-                                                             title(requestGrid), CatalogueMessage::number(q.row + 1)})});
+                                                             title(requestGrid), CatalogueMessage::number(q.row + 1))});
         }
     }
 }

@@ -84,7 +84,7 @@ void checkRequest(GridId grid, int r, const QStringList &cells, QChar decimalMar
 
 bool isValidSlaveAddress(const QString &ipAddress)
 {
-    return parseIpv4(ipAddress, Ipv4Rule{.blanksAroundOctets = false, .octetRangeChecked = true}).has_value();
+    return isIpv4(ipAddress, Ipv4Rule{.blanksAroundOctets = false, .octetRangeChecked = true});
 }
 
 QList<CellFailure> requestTableFailures(const AccessTables &tables, FailureScope scope, QChar decimalMark)

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <concepts>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +44,17 @@ struct CatalogueMessage {
     static CatalogueMessage filled(int number, std::vector<CatalogueMessage> arguments)
     {
         return CatalogueMessage(Piece(FilledEntry{number, std::move(arguments)}));
+    }
+    // The same with the arguments moved in: a braced list copies each one,
+    // nested entries and all.
+    template <typename... Arguments>
+        requires(sizeof...(Arguments) > 0 && (std::same_as<std::remove_cvref_t<Arguments>, CatalogueMessage> && ...))
+    static CatalogueMessage filled(int number, Arguments &&...arguments)
+    {
+        std::vector<CatalogueMessage> list;
+        list.reserve(sizeof...(Arguments));
+        (list.push_back(std::forward<Arguments>(arguments)), ...);
+        return filled(number, std::move(list));
     }
     // Shorthand for an entry filled with plain values (numbers, names, paths).
     static CatalogueMessage filled(int number, const QStringList &values);

@@ -21,15 +21,19 @@ quint32 Ipv4Octets::toNumber() const
     return quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | values[3];
 }
 
-std::optional<Ipv4Octets> parseIpv4(QStringView text, Ipv4Rule rule)
+namespace {
+
+// Hands each octet (index, text, value) to `keep`; false when the text is
+// no address.
+template <typename Keep>
+bool readOctets(QStringView text, Ipv4Rule rule, Keep keep)
 {
-    Ipv4Octets octets;
     for (std::size_t i = 0; i < 4; ++i) {
         QStringView part = text;
         if (i < 3) {
             const qsizetype dot = text.indexOf(u'.');
             if (dot < 0)
-                return std::nullopt;
+                return false;
             part = text.left(dot);
             text = text.mid(dot + 1);
         }
@@ -37,9 +41,25 @@ std::optional<Ipv4Octets> parseIpv4(QStringView text, Ipv4Rule rule)
             part = part.trimmed();
         const std::optional<int> value = parseInteger(part);
         if (!value || (rule.octetRangeChecked && (*value < 0 || *value > 255)))
-            return std::nullopt;
-        octets.texts[i] = part.toString();
-        octets.values[i] = quint8(*value);
+            return false;
+        keep(i, part, quint8(*value));
     }
-    return octets;
+    return true;
+}
+
+} // namespace
+
+std::optional<Ipv4Octets> parseIpv4(QStringView text, Ipv4Rule rule)
+{
+    Ipv4Octets octets;
+    const bool read = readOctets(text, rule, [&octets](std::size_t i, QStringView part, quint8 value) {
+        octets.texts[i] = part.toString();
+        octets.values[i] = value;
+    });
+    return read ? std::optional<Ipv4Octets>(octets) : std::nullopt;
+}
+
+bool isIpv4(QStringView text, Ipv4Rule rule)
+{
+    return readOctets(text, rule, [](std::size_t, QStringView, quint8) {});
 }

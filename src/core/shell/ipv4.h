@@ -27,6 +27,8 @@ struct Ipv4Rule {
 };
 
 std::optional<Ipv4Octets> parseIpv4(QStringView text, Ipv4Rule rule);
+// Whether parseIpv4 would read the text, without keeping the octets.
+bool isIpv4(QStringView text, Ipv4Rule rule);
 
 // An address held as a number (first octet in the most significant byte) in
 // dotted form.

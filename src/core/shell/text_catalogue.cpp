@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QStringDecoder>
 
 namespace {
@@ -62,8 +63,12 @@ void applyLines(QStringList &texts, QStringView content)
 const QByteArray &builtInFile()
 {
     static const QByteArray bytes = [] {
-        QFile resource(QStringLiteral(":/lang/English.lng"));
-        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+        // Stored uncompressed: the program's own bytes are used in place.
+        const QResource resource(QStringLiteral(":/lang/English.lng"));
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+        QFile file(resource.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return bytes;
 }
@@ -141,15 +146,17 @@ void Load_Language(TextCatalogue &catalogue, const QString &dirLanguage, QString
 
 QString decodeLanguageFile(const QByteArray &bytes)
 {
+    // Views past the mark: the text is decoded without a copy of the bytes.
+    const QByteArrayView view(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return QString::fromUtf8(view.sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder d(QStringConverter::Utf16LE);
-        return d(bytes.mid(2));
+        return d(view.sliced(2));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder d(QStringConverter::Utf16BE);
-        return d(bytes.mid(2));
+        return d(view.sliced(2));
     }
     return decodeWindows1252(bytes);
 }
