@@ -1,5 +1,6 @@
 #include "core/shell/settings.h"
 
+#include "core/shell/file_io.h"
 #include "core/shell/xml_file.h"
 
 #include <QFile>
@@ -61,5 +62,10 @@ QByteArray serializeSettings(const Settings &s)
 
 Result<void> Save_Setting(const Settings &settings, const QString &path)
 {
-    return writeFileAtomically(path, serializeSettings(settings));
+    // Every close saves the settings; when the file already holds them, it
+    // is left as it is, without a write and a flush to the disk.
+    const QByteArray bytes = serializeSettings(settings);
+    if (const Result<QByteArray> current = readRegularFile(path, bytes.size()); current && *current == bytes)
+        return {};
+    return writeFileAtomically(path, bytes);
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -19,6 +21,7 @@ private slots:
     void writeOrderAndRoundTrip();
     void nonAsciiLanguageSurvives();
     void failedWriteIsReportedAndKeepsOldFile();
+    void unchangedSettingsAreNotRewritten();
     void whatIsNotARegularFileGivesDefaults_data();
     void whatIsNotARegularFileGivesDefaults();
 };
@@ -147,6 +150,35 @@ void TestSettings::failedWriteIsReportedAndKeepsOldFile()
 
     const Result<void> noFolder = Save_Setting(Settings{}, dir.path() + "/missing/Tessiva.xml");
     QVERIFY(!noFolder.ok());
+}
+
+// A close with nothing changed must not replace the file (a write and a
+// flush at every close); a change, or a file that differs, is written.
+void TestSettings::unchangedSettingsAreNotRewritten()
+{
+    QTemporaryDir dir;
+    const QString path = settingsFilePath(dir.path());
+    Settings s;
+    s.currentLanguage = QStringLiteral("Italian");
+    QVERIFY(Save_Setting(s, path).ok());
+    const auto inode = [&path] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t written = inode();
+    QVERIFY(written != 0);
+
+    QVERIFY(Save_Setting(s, path).ok());
+    QCOMPARE(inode(), written);
+
+    const QByteArray saved = readFile(path);
+    writeFile(path, saved + "<!-- edited -->");
+    QVERIFY(Save_Setting(s, path).ok());
+    QCOMPARE(readFile(path), saved);
+
+    s.currentLanguage = QStringLiteral("English");
+    QVERIFY(Save_Setting(s, path).ok());
+    QCOMPARE(readSettings(path).currentLanguage, QStringLiteral("English"));
 }
 
 void TestSettings::whatIsNotARegularFileGivesDefaults_data()
