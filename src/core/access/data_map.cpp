@@ -92,10 +92,17 @@ std::vector<Placed> placedRows(const AccessTables &tables, int gridIndex)
     return placed;
 }
 
+// The cover of an area, and the bits where it may change: the first bit
+// and every bit where a row starts or stops covering, in order.
+struct Sweep {
+    std::vector<BitCover> bits;
+    std::vector<int> changes;
+};
+
 // A sweep over the area: each row starts and stops covering once, so the
 // cost follows the bits plus the rows, not the bits of every row (a request
 // of 125 registers spans 2000 bits).
-std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
+Sweep sweep(const std::vector<Placed> &placed)
 {
     struct Event {
         int bit;
@@ -110,27 +117,28 @@ std::vector<BitCover> coverOf(const std::vector<Placed> &placed)
     }
     std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.bit < b.bit; });
 
-    std::vector<BitCover> cover(static_cast<std::size_t>(Area_Bits));
+    Sweep result{std::vector<BitCover>(static_cast<std::size_t>(Area_Bits)), {0}};
     std::vector<int> active;  // the rows over the bit, sorted: first placed first
-    auto next = events.cbegin();
-    BitCover current;
-    for (int b = 0; b < Area_Bits; ++b) {
-        if (next != events.cend() && next->bit == b) {
-            for (; next != events.cend() && next->bit == b; ++next) {
-                const auto at = std::lower_bound(active.begin(), active.end(), next->index);
-                if (next->starts)
-                    active.insert(at, next->index);
-                else if (at != active.end() && *at == next->index)
-                    active.erase(at);
-            }
-            current = BitCover{};
-            current.count = int(active.size());
-            for (std::size_t k = 0; k < 2 && k < active.size(); ++k)
-                current.rows[k] = placed[std::size_t(active[k])].row;
+    for (auto next = events.cbegin(); next != events.cend() && next->bit < Area_Bits;) {
+        const int bit = next->bit;
+        for (; next != events.cend() && next->bit == bit; ++next) {
+            const auto at = std::lower_bound(active.begin(), active.end(), next->index);
+            if (next->starts)
+                active.insert(at, next->index);
+            else if (at != active.end() && *at == next->index)
+                active.erase(at);
         }
-        cover[std::size_t(b)] = current;
+        BitCover current;
+        current.count = int(active.size());
+        for (std::size_t k = 0; k < 2 && k < active.size(); ++k)
+            current.rows[k] = placed[std::size_t(active[k])].row;
+        // Until the next change, every bit has this cover.
+        const int end = next == events.cend() ? Area_Bits : std::min(next->bit, Area_Bits);
+        std::fill(result.bits.begin() + bit, result.bits.begin() + end, current);
+        if (bit > 0)
+            result.changes.push_back(bit);
     }
-    return cover;
+    return result;
 }
 
 CatalogueMessage numbers(int entry, std::initializer_list<int> values)
@@ -170,25 +178,29 @@ CatalogueMessage rowsText(GridId grid, int a, int b)
 
 // A cover with its runs: where each bit's run of equal cover (the same rows
 // over every bit of it) begins and ends. Walking a range run by run costs
-// one step per row boundary instead of one per bit.
+// one step per row boundary instead of one per bit. Runs can only begin
+// where the sweep saw a change, so only those bits are compared.
 struct Cover {
     const std::vector<BitCover> &bits;
     std::vector<int> ends;    // inclusive
     std::vector<int> starts;
 
-    explicit Cover(const std::vector<BitCover> &cover) : bits(cover), ends(cover.size()), starts(cover.size())
+    Cover(const std::vector<BitCover> &cover, const std::vector<int> &changes)
+        : bits(cover), ends(cover.size()), starts(cover.size())
     {
         const auto same = [](const BitCover &a, const BitCover &b) {
             return std::min(a.count, 2) == std::min(b.count, 2) && a.rows[0] == b.rows[0] && a.rows[1] == b.rows[1];
         };
-        const std::size_t n = cover.size();
-        for (std::size_t first = 0; first < n;) {
-            std::size_t last = first;
-            while (last + 1 < n && same(cover[last + 1], cover[first]))
-                ++last;
-            std::fill(starts.begin() + qsizetype(first), starts.begin() + qsizetype(last) + 1, int(first));
-            std::fill(ends.begin() + qsizetype(first), ends.begin() + qsizetype(last) + 1, int(last));
-            first = last + 1;
+        const int n = int(cover.size());
+        for (std::size_t i = 0; i < changes.size();) {
+            const int first = changes[i];
+            std::size_t j = i + 1;
+            while (j < changes.size() && same(cover[std::size_t(changes[j])], cover[std::size_t(first)]))
+                ++j;
+            const int last = j < changes.size() ? changes[j] - 1 : n - 1;
+            std::fill(starts.begin() + first, starts.begin() + last + 1, first);
+            std::fill(ends.begin() + first, ends.begin() + last + 1, last);
+            i = j;
         }
     }
 };
@@ -262,7 +274,7 @@ struct AreaRows {
 };
 
 void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const std::vector<Placed> &objects,
-                const AreaMap &map, QList<DataMapFinding> &findings)
+                const AreaMap &map, const std::array<std::vector<int>, 2> &changes, QList<DataMapFinding> &findings)
 {
     const bool input = a.gridIndex == 0;
     const GridId requestGrid = a.requestGrid();
@@ -271,8 +283,8 @@ void findInArea(const AreaRows &a, const std::vector<Placed> &requests, const st
     // What must be fed and is not: objects shown from the input area, requests
     // sent from the output area. Rows in one unfed hole make one finding: a
     // byte of eight unfed binary objects is one fault, not eight.
-    const Cover requestCover(map.requests);
-    const Cover objectCover(map.objects);
+    const Cover requestCover(map.requests, changes[0]);
+    const Cover objectCover(map.objects, changes[1]);
     const Cover &feeders = input ? requestCover : objectCover;
     struct Unfed {
         BitRange where;  // from the first gap's start to the last gap's end
@@ -376,9 +388,12 @@ DataMap computeDataMap(const AccessTables &requests, const AccessTables &objects
         area.area = g == 0 ? DataArea::Input : DataArea::Output;
         const std::vector<Placed> placedRequests = placedRows(requests, g);
         const std::vector<Placed> placedObjects = placedRows(objects, g);
-        area.requests = coverOf(placedRequests);
-        area.objects = coverOf(placedObjects);
-        findInArea(AreaRows{requests, objects, g}, placedRequests, placedObjects, area, map.findings);
+        Sweep requestSweep = sweep(placedRequests);
+        Sweep objectSweep = sweep(placedObjects);
+        area.requests = std::move(requestSweep.bits);
+        area.objects = std::move(objectSweep.bits);
+        findInArea(AreaRows{requests, objects, g}, placedRequests, placedObjects, area,
+                   {std::move(requestSweep.changes), std::move(objectSweep.changes)}, map.findings);
     }
     return map;
 }
