@@ -1,64 +1,12 @@
 #include "core/shell/text_catalogue.h"
 
 #include "core/shell/file_io.h"
-#include "core/shell/integer_parse.h"
-#include "core/shell/windows_1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
-#include <QStringDecoder>
 
 namespace {
-
-const QChar Pilcrow(0x00B6);
-
-// Where a "/#/" comment begins, or -1. A search for its first character
-// costs far less than one for the three.
-qsizetype commentStart(QStringView text)
-{
-    for (qsizetype i = text.indexOf(u'/'); i >= 0; i = text.indexOf(u'/', i + 1)) {
-        if (text.sliced(i).startsWith(u"/#/"))
-            return i;
-    }
-    return -1;
-}
-
-// Overlays the "STR n = text" lines of a language file onto texts.
-// Views into the content: only the texts kept become strings.
-void applyLines(QStringList &texts, QStringView content)
-{
-    for (const QStringView raw : content.tokenize(u'\n')) {
-        const QStringView line = raw.trimmed();
-        if (!line.startsWith(u"STR"))
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        // The index runs from the fourth character up to the one before the
-        // character that precedes "=" (a blank normally stands there).
-        const qsizetype indexLength = eq - 1 - 3;
-        if (indexLength <= 0)
-            continue;
-        const std::optional<int> index = parseInteger(line.mid(3, indexLength).trimmed());
-        if (!index || *index < 0 || *index >= TextCatalogue::Catalogue_Size)
-            continue;
-        QStringView text = line.sliced(eq + 1).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (const qsizetype comment = commentStart(text); comment >= 0)
-            text = text.first(comment).trimmed();
-        if (text.isEmpty())
-            continue;
-        // "¶" marks keep edge blanks that trimming would remove.
-        if (text.front() == Pilcrow)
-            text = text.sliced(1);
-        const qsizetype end = text.indexOf(Pilcrow);
-        if (end >= 0)
-            text.truncate(end);
-        texts[*index] = text.toString();
-    }
-}
 
 const QByteArray &builtInFile()
 {
@@ -73,15 +21,25 @@ const QByteArray &builtInFile()
     return bytes;
 }
 
+// The built-in English file as the build read it (with the program's own
+// reader): every start would otherwise parse its 2600 lines.
+struct BuiltInText {
+    int entry;
+    const char16_t *text;
+    qsizetype size;
+};
+
+constexpr BuiltInText Built_In_Texts[] = {
+#include "built_in_texts.inc"
+};
+
 const QStringList &builtInTexts()
 {
-    // Parsed once: the built-in table never changes during the run.
     static const QStringList texts = [] {
-        QStringList t;
-        t.reserve(TextCatalogue::Catalogue_Size);
-        for (int i = 0; i < TextCatalogue::Catalogue_Size; ++i)
-            t.append(QStringLiteral(" "));
-        applyLines(t, decodeLanguageFile(builtInFile()));
+        QStringList t(TextCatalogue::Catalogue_Size, QStringLiteral(" "));
+        // The table's texts stay in the program: they are used, not copied.
+        for (const BuiltInText &b : Built_In_Texts)
+            t[b.entry] = QString::fromRawData(reinterpret_cast<const QChar *>(b.text), b.size);
         return t;
     }();
     return texts;
@@ -112,7 +70,7 @@ void TextCatalogue::Load_Default_Texts()
 
 void TextCatalogue::Apply_Language_Text(const QString &content)
 {
-    applyLines(m_texts, content);
+    applyLanguageLines(m_texts, content);
 }
 
 bool TextCatalogue::Apply_Language_File(const QString &path)
@@ -126,7 +84,7 @@ bool TextCatalogue::Apply_Language_File(const QString &path)
     // The shipped English file over the built-in texts changes none of them.
     if (*bytes == builtInFile() && m_texts == builtInTexts())
         return true;
-    applyLines(m_texts, decodeLanguageFile(*bytes));
+    applyLanguageLines(m_texts, decodeLanguageFile(*bytes));
     return true;
 }
 
@@ -142,21 +100,4 @@ void Load_Language(TextCatalogue &catalogue, const QString &dirLanguage, QString
     const QString english = dirLanguage + QStringLiteral("/English.lng");
     if (QFileInfo(english).isFile())
         catalogue.Apply_Language_File(english);
-}
-
-QString decodeLanguageFile(const QByteArray &bytes)
-{
-    // Views past the mark: the text is decoded without a copy of the bytes.
-    const QByteArrayView view(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(view.sliced(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringConverter::Utf16LE);
-        return d(view.sliced(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringConverter::Utf16BE);
-        return d(view.sliced(2));
-    }
-    return decodeWindows1252(bytes);
 }

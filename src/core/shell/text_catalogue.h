@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/language_lines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +28,6 @@ public:
 private:
     QStringList m_texts;
 };
-
-// Decodes a language file: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark
-// selects that encoding; without one the file is Windows-1252.
-QString decodeLanguageFile(const QByteArray &bytes);
 
 // The built-in texts, then the file of `currentLanguage` from dirLanguage.
 // When that file is missing, currentLanguage becomes "English" and
