@@ -12,7 +12,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -429,8 +431,17 @@ struct ByteRows {
     }
 };
 
+// A number in the text without a string of its own: a full map has a
+// hundred thousand of them.
+void appendNumber(std::string &csv, int value)
+{
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    csv.append(digits, std::size_t(r.ptr - digits));
+}
+
 // "3 7 12": the rows (1-based) over a bit, or over the byte when bit < 0.
-void appendRows(QByteArray &csv, const std::vector<const Placed *> &rows, int bit)
+void appendRows(std::string &csv, const std::vector<const Placed *> &rows, int bit)
 {
     bool first = true;
     for (const Placed *p : rows) {
@@ -438,7 +449,7 @@ void appendRows(QByteArray &csv, const std::vector<const Placed *> &rows, int bi
             continue;
         if (!first)
             csv += ' ';
-        csv += QByteArray::number(p->row + 1);
+        appendNumber(csv, p->row + 1);
         first = false;
     }
 }
@@ -452,14 +463,15 @@ bool anyOver(const std::vector<const Placed *> &rows, int bit)
 
 QByteArray dataMapCsv(const DataMap &, const AccessTables &requests, const AccessTables &objects)
 {
-    QByteArray csv = "area;byte;bit;requests;objects\r\n";
+    // Built as a standard string: its appends of a few bytes cost far less.
+    std::string csv = "area;byte;bit;requests;objects\r\n";
     for (int g = 0; g < 2; ++g) {
         // Every row over each bit, not only the first two.
         const std::vector<Placed> placedRequests = placedRows(requests, g);
         const std::vector<Placed> placedObjects = placedRows(objects, g);
         const ByteRows requestRows(placedRequests);
         const ByteRows objectRows(placedObjects);
-        const QByteArray area = g == 0 ? "input" : "output";
+        const char *const area = g == 0 ? "input" : "output";
         for (int byte = 0; byte < Data_Area_Size; ++byte) {
             const auto &overRequests = requestRows.rows[std::size_t(byte)];
             const auto &overObjects = objectRows.rows[std::size_t(byte)];
@@ -467,7 +479,10 @@ QByteArray dataMapCsv(const DataMap &, const AccessTables &requests, const Acces
                 continue;
             // A row over only some bits makes the byte's bits differ.
             if (!requestRows.partial[std::size_t(byte)] && !objectRows.partial[std::size_t(byte)]) {
-                csv += area + ';' + QByteArray::number(byte) + ";;";
+                csv += area;
+                csv += ';';
+                appendNumber(csv, byte);
+                csv += ";;";
                 appendRows(csv, overRequests, -1);
                 csv += ';';
                 appendRows(csv, overObjects, -1);
@@ -477,7 +492,12 @@ QByteArray dataMapCsv(const DataMap &, const AccessTables &requests, const Acces
             for (int b = byte * 8; b < byte * 8 + 8; ++b) {
                 if (!anyOver(overRequests, b) && !anyOver(overObjects, b))
                     continue;
-                csv += area + ';' + QByteArray::number(byte) + ';' + QByteArray::number(b - byte * 8) + ';';
+                csv += area;
+                csv += ';';
+                appendNumber(csv, byte);
+                csv += ';';
+                appendNumber(csv, b - byte * 8);
+                csv += ';';
                 appendRows(csv, overRequests, b);
                 csv += ';';
                 appendRows(csv, overObjects, b);
@@ -485,5 +505,5 @@ QByteArray dataMapCsv(const DataMap &, const AccessTables &requests, const Acces
             }
         }
     }
-    return csv;
+    return QByteArray::fromStdString(csv);
 }
