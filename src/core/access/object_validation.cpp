@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -135,9 +136,17 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
 {
     const int nameLimit = tables.longObjectNames ? 32 : 16;
     QList<NameWarning> warnings;
-    // The rows of each name the device keeps, in first-seen order.
+    // Each name the device keeps, in first-seen order, with its first row;
+    // the rows of a name seen again are kept apart, since few names repeat
+    // and a list for every name would cost an allocation each.
+    struct Named {
+        QString name;
+        TableRow first;
+        bool repeated = false;
+    };
     QHash<QString, qsizetype> indexOf;
-    QList<std::pair<QString, QList<TableRow>>> names;
+    std::vector<Named> names;
+    std::vector<std::pair<qsizetype, TableRow>> repeats;  // name, row
     indexOf.reserve(tables.read().rowCount() + tables.write().rowCount());
     for (int g = 0; g < 2; ++g) {
         const GridSchema &schema = tables.schema(g);
@@ -170,17 +179,27 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                                                                  CatalogueMessage::literal(kept), CatalogueMessage::literal(shown)}),
                                  {place}});
             }
-            auto at = indexOf.constFind(kept);
-            if (at == indexOf.cend()) {
-                at = indexOf.insert(kept, names.size());
-                names.append({kept, {}});
+            if (const auto at = indexOf.constFind(kept); at != indexOf.cend()) {
+                names[std::size_t(*at)].repeated = true;
+                repeats.emplace_back(*at, place);
+            } else {
+                indexOf.insert(kept, qsizetype(names.size()));
+                names.push_back({kept, place});
             }
-            names[*at].second.append(place);
         }
     }
-    for (const auto &[name, places] : names) {
-        if (places.size() < 2)
+    std::vector<QList<TableRow>> placesOf(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].repeated)
+            placesOf[i].append(names[i].first);
+    }
+    for (const auto &[index, place] : repeats)
+        placesOf[std::size_t(index)].append(place);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].repeated)
             continue;
+        const QString &name = names[i].name;
+        const QList<TableRow> &places = placesOf[i];
         CatalogueMessage where;
         for (const TableRow &p : places) {
             if (!where.pieces.isEmpty())
