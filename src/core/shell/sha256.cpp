@@ -1,28 +1,42 @@
 #include "core/shell/sha256.h"
 
-#include <openssl/evp.h>
+#include "core/shell/sha256_blocks.h"
 
-#include <QCryptographicHash>
-
-namespace {
-
-// Fetched once: OpenSSL looks an algorithm up by name on every implicit fetch.
-const EVP_MD *sha256()
-{
-    static EVP_MD *const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return md;
-}
-
-} // namespace
+#include <cstring>
 
 QByteArray sha256Hex(QByteArrayView bytes)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (const EVP_MD *md = sha256();
-        md && EVP_Digest(bytes.data(), std::size_t(bytes.size()), digest, &size, md, nullptr) == 1 && size == 32) {
-        return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+    const bool extensions = sha256ExtensionsAvailable();
+    const auto compress = [extensions](Sha256State &state, const unsigned char *data, std::size_t blocks) {
+        if (extensions)
+            sha256BlocksExtensions(state, data, blocks);
+        else
+            sha256BlocksPortable(state, data, blocks);
+    };
+
+    Sha256State state = Sha256_Initial_State;
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto size = std::size_t(bytes.size());
+    const std::size_t whole = size / 64;
+    compress(state, data, whole);
+
+    // The rest, a 1 bit, zeros and the length in bits: one block or two.
+    unsigned char tail[128] = {};
+    const std::size_t rest = size % 64;
+    std::memcpy(tail, data + whole * 64, rest);
+    tail[rest] = 0x80;
+    const std::size_t tailSize = rest < 56 ? 64 : 128;
+    const std::uint64_t bits = std::uint64_t(size) * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+    compress(state, tail, tailSize / 64);
+
+    QByteArray hex(64, Qt::Uninitialized);
+    constexpr char Digits[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) {
+        const auto byte = static_cast<unsigned char>(state[std::size_t(i / 4)] >> (24 - 8 * (i % 4)));
+        hex[2 * i] = Digits[byte >> 4];
+        hex[2 * i + 1] = Digits[byte & 0xF];
     }
-    // A libcrypto without its default provider: slower, same result.
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return hex;
 }
