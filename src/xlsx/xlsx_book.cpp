@@ -1,4 +1,4 @@
-#include "xlsx/xlsx_book.h"
+#include "xlsx/xlsx_book_module.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,9 +70,7 @@ struct WorkbookCloser {
     }
 };
 
-} // namespace
-
-Result<QByteArray> writeXlsxBook(const QList<XlsxSheetOut> &sheets)
+Result<QByteArray> writeWorkbook(const QList<XlsxSheetOut> &sheets)
 {
     // libxlsxwriter writes files only: build in a private folder, read back.
     QTemporaryDir dir;
@@ -191,8 +189,6 @@ Result<QByteArray> writeXlsxBook(const QList<XlsxSheetOut> &sheets)
 }
 
 // ---- reading ----
-
-namespace {
 
 struct ZipCloser {
     void operator()(zip_t *z) const { zip_discard(z); }
@@ -390,9 +386,8 @@ QString resolvedTarget(const QString &target)
     return QDir::cleanPath(QStringLiteral("xl/") + target);
 }
 
-} // namespace
 
-Result<SheetLines> readXlsxSheet(const QByteArray &bytes, const QStringList &preferredNames, int fallbackIndex,
+Result<SheetLines> readWorksheet(const QByteArray &bytes, const QStringList &preferredNames, int fallbackIndex,
                                  int keep)
 {
     const Result<Workbook> opened = Workbook::open(bytes);
@@ -497,4 +492,13 @@ Result<SheetLines> readXlsxSheet(const QByteArray &bytes, const QStringList &pre
     if (!badIndex.isNull())
         return Workbook::damaged(sheetPart, QStringLiteral("shared string %1").arg(badIndex));
     return sheet;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const XlsxBookCalls *tessiva_xlsx_book_calls()
+{
+    static constexpr XlsxBookCalls Calls{Xlsx_Book_Interface, sizeof(XlsxSheetOut), sizeof(SheetLines), writeWorkbook,
+                                         readWorksheet};
+    return &Calls;
 }

@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +92,32 @@ private slots:
             QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
         }
         QCOMPARE(testsupport::readFile(file), saved);
+    }
+
+    // A program away from its build and installation finds no workbook
+    // module: it says so and writes nothing; CSV still works.
+    void withoutTheWorkbookModuleOnlyWorkbooksFail()
+    {
+        QTemporaryDir elsewhere;
+        QTemporaryDir project;
+        const QString cli = elsewhere.filePath("tessiva-cli");
+        QVERIFY(QFile::copy(testsupport::programDir() + QStringLiteral("/tessiva-cli"), cli));
+        testsupport::writeFile(project.filePath("ModbusTCPM_SetAccess.xml"), serializeAccessTables(blankRequestTables()));
+        const QStringList programDir{QStringLiteral("--program-dir"), elsewhere.path()};
+
+        const QString book = elsewhere.filePath("points.xlsx");
+        const testsupport::CliRun refused =
+            testsupport::runProgram(cli, programDir + QStringList{"export", project.path(), "modbus", book});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("spreadsheet files (xlsx) cannot be read or written: ")
+                     && refused.err.contains("libtessiva_xlsx_book.so"),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(book));
+
+        const QString csv = elsewhere.filePath("points.csv");
+        const testsupport::CliRun exported =
+            testsupport::runProgram(cli, programDir + QStringList{"export", project.path(), "modbus-read", csv});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     }
 
     void dryRunListsTheChangeAndWritesNothing()

@@ -72,6 +72,7 @@ void TestInstall::installsWhatIsExpected()
     QStringList expected{
         "bin/tessiva",
         "bin/tessiva-cli",
+        TESSIVA_INSTALL_MODULEDIR "/libtessiva_xlsx_book.so",
         "share/applications/" + App_Id + ".desktop",
         "share/bash-completion/completions/tessiva-cli",
         "share/icons/hicolor/scalable/apps/" + App_Id + ".svg",
@@ -113,6 +114,12 @@ void TestInstall::installedCliKeepsItsDataPerUser()
     QVERIFY2(build.exitCode == 0, qPrintable(build.err));
     // Told where the data lives the first time only.
     QVERIFY2(build.err.contains("are kept in " + m_dataFolder), qPrintable(build.err));
+
+    // The workbook module is found beside the installation, not in the build.
+    const QString book = m_home.filePath("points.xlsx");
+    const CliRun exported = run(cli, {"export", project, "bacnet", book});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QVERIFY(testsupport::readFile(book).startsWith("PK"));
 
     const CliRun job = run(cli, {"job", project, "--ip", "10.0.0.1", "--conf"});
     QVERIFY2(job.exitCode == 0, qPrintable(job.err));

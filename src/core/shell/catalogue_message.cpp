@@ -36,15 +36,6 @@ bool CatalogueMessage::operator==(const CatalogueMessage &other) const
     return std::equal(pieces.begin(), pieces.end(), other.pieces.begin(), other.pieces.end(), samePiece);
 }
 
-CatalogueMessage CatalogueMessage::filled(int number, const QStringList &values)
-{
-    std::vector<CatalogueMessage> arguments;
-    arguments.reserve(std::size_t(values.size()));
-    for (const QString &value : values)
-        arguments.push_back(literal(value));
-    return filled(number, std::move(arguments));
-}
-
 namespace {
 
 void appendNumber(QString &out, qint64 value)

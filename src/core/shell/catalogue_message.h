@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <concepts>
@@ -57,7 +58,14 @@ struct CatalogueMessage {
         return filled(number, std::move(list));
     }
     // Shorthand for an entry filled with plain values (numbers, names, paths).
-    static CatalogueMessage filled(int number, const QStringList &values);
+    static CatalogueMessage filled(int number, const QStringList &values)
+    {
+        std::vector<CatalogueMessage> arguments;
+        arguments.reserve(std::size_t(values.size()));
+        for (const QString &value : values)
+            arguments.push_back(literal(value));
+        return filled(number, std::move(arguments));
+    }
 
     CatalogueMessage() = default;
 
