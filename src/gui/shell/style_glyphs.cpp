@@ -1,45 +1,45 @@
 #include "gui/shell/style_glyphs.h"
 
-#include <QFile>
-
-#include <algorithm>
-#include <iterator>
+#include <QImage>
+#include <QPixmap>
 
 namespace {
 
-struct GlyphImages {
-    QStyle::StandardPixmap glyph;
-    const char *name;  // the images "<name>-16.png" and "<name>-32.png"
+struct GlyphImage {
+    int glyph;  // QStyle::StandardPixmap
+    int mode;   // QIcon::Mode
+    int state;  // QIcon::State
+    int width;
+    int height;
+    int bytesPerLine;
+    int format;  // QImage::Format
+    const char *pixels;
 };
 
-constexpr GlyphImages Glyph_Images[] = {
-    {QStyle::SP_FileIcon, "file"},
-    {QStyle::SP_FileDialogNewFolder, "newdirectory"},
-    {QStyle::SP_FileDialogListView, "viewlist"},
-    {QStyle::SP_FileDialogDetailedView, "viewdetailed"},
-    {QStyle::SP_FileDialogContentsView, "filecontents"},
-    {QStyle::SP_DialogSaveButton, "standardbutton-save"},
-    {QStyle::SP_DialogCloseButton, "standardbutton-close"},
-    {QStyle::SP_ArrowUp, "up"},
-};
+#include "style_glyph_images.inc"
+
+QIcon builtGlyph(QStyle::StandardPixmap glyph)
+{
+    QIcon icon;
+    for (const GlyphImage &image : Glyph_Images) {
+        if (image.glyph != int(glyph))
+            continue;
+        // The pixmap copies the pixels (or keeps them, read-only: they live as long as the program).
+        const QImage pixels(reinterpret_cast<const uchar *>(image.pixels), image.width, image.height,
+                            image.bytesPerLine, QImage::Format(image.format));
+        icon.addPixmap(QPixmap::fromImage(pixels), QIcon::Mode(image.mode), QIcon::State(image.state));
+    }
+    return icon;
+}
 
 } // namespace
 
 QIcon styleGlyph(const QStyle *style, QStyle::StandardPixmap glyph)
 {
-    const auto known = std::find_if(std::begin(Glyph_Images), std::end(Glyph_Images),
-                                    [glyph](const GlyphImages &g) { return g.glyph == glyph; });
-    // A desktop's icon theme supplies the style's icons instead.
-    if (known != std::end(Glyph_Images) && QIcon::themeName().isEmpty()) {
-        const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1StringView(known->name);
-        const QString small = base + QStringLiteral("-16.png");
-        const QString large = base + QStringLiteral("-32.png");
-        if (QFile::exists(small) && QFile::exists(large)) {
-            QIcon icon;
-            icon.addFile(small, QSize(16, 16));
-            icon.addFile(large, QSize(32, 32));
+    // An icon theme supplies the style's icons instead.
+    if (QIcon::themeName().isEmpty() && style->name().compare(QLatin1StringView(Glyph_Style), Qt::CaseInsensitive) == 0) {
+        if (QIcon icon = builtGlyph(glyph); !icon.isNull())
             return icon;
-        }
     }
     return style->standardIcon(glyph);
 }

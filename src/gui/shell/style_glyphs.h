@@ -3,10 +3,10 @@
 #include <QIcon>
 #include <QStyle>
 
-// The style's standard icon for a glyph, as the windows show it (at 16 to
-// 32 pixels). The style builds most of them from 16-, 32- and 128-pixel
-// images and decodes all three at once, which was a quarter of the
-// program's start-up; the same 16- and 32-pixel images are loaded here, and
-// the style's own icon is used for any glyph they are not found for and
-// wherever an icon theme is in use.
+// The style's standard icon for a glyph, as the windows show it. For the
+// windows' glyphs (window_glyphs.h) the icon is made of the images taken
+// from the same style when the program was built: the style itself decodes
+// three pictures per icon and loads every image-format plugin to do it,
+// which cost a tenth of the program's start. Another style, an icon theme
+// or another glyph gets the style's own icon.
 QIcon styleGlyph(const QStyle *style, QStyle::StandardPixmap glyph);

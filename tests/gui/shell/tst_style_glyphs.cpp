@@ -1,12 +1,14 @@
 #include "gui/shell/style_glyphs.h"
+#include "gui/shell/window_glyphs.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
 
-// The glyphs of the main window, loaded at the sizes shown, must look
-// exactly like the style's own icons at those sizes.
+// The windows' glyphs, made of the images taken from the style at build
+// time, must look exactly like the style's own icons: at the sizes the
+// windows show them, and as they are scaled on screens of 2x.
 class TestStyleGlyphs : public QObject {
     Q_OBJECT
 
@@ -14,11 +16,7 @@ private slots:
     void sameAsStyle_data()
     {
         QTest::addColumn<int>("glyph");
-        for (QStyle::StandardPixmap glyph :
-             {QStyle::SP_FileIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DriveNetIcon, QStyle::SP_FileDialogNewFolder,
-              QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
-              QStyle::SP_DialogSaveButton, QStyle::SP_DialogCloseButton, QStyle::SP_ArrowUp,
-              QStyle::SP_MessageBoxInformation})
+        for (QStyle::StandardPixmap glyph : Window_Glyphs)
             QTest::addRow("%d", int(glyph)) << int(glyph);
     }
 
@@ -29,7 +27,7 @@ private slots:
         const auto pixmap = QStyle::StandardPixmap(glyph);
         const QIcon ours = styleGlyph(style, pixmap);
         const QIcon theirs = style->standardIcon(pixmap);
-        for (int size : {16, 20, 32}) {
+        for (int size : {16, 20, 32, 40, 64}) {
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
                 const QImage a = ours.pixmap(QSize(size, size), 1.0, mode).toImage();
                 const QImage b = theirs.pixmap(QSize(size, size), 1.0, mode).toImage();
