@@ -1,7 +1,8 @@
 # What `make install` and the Debian package hold: the two programs and the
-# workbook module they load, the shipped languages, tessiva-cli's manual page
-# and bash completion (made by tessiva-cli from the texts of its help), the
-# desktop entry with its icons and the AppStream metainfo. Installed, the programs keep their data in the
+# modules they load (workbooks, the release check's request), the shipped
+# languages, tessiva-cli's manual page and bash completion (made by
+# tessiva-cli from the texts of its help), the desktop entry with its icons
+# and the AppStream metainfo. Installed, the programs keep their data in the
 # per-user data folder (core/shell/app_state.h).
 
 set(TESSIVA_MAKER "Trevalon")
@@ -49,7 +50,7 @@ if(RSVG_CONVERT)
 endif()
 
 install(TARGETS tessiva tessiva-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tessiva_xlsx_book LIBRARY DESTINATION ${TESSIVA_INSTALL_MODULEDIR})
+install(TARGETS tessiva_xlsx_book tessiva_release_fetch LIBRARY DESTINATION ${TESSIVA_INSTALL_MODULEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/lang/ DESTINATION ${TESSIVA_INSTALL_DATADIR}/LANGUAGE
   FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/templates/ DESTINATION ${TESSIVA_INSTALL_DATADIR}/TEMPLATES

@@ -2,11 +2,9 @@
 
 #include "xlsx/xlsx_book.h"
 
-// The workbook code is a module of its own, loaded on the first workbook
-// read or written: libxlsxwriter, libzip and the libcrypto they bring are
-// then not loaded at every start of the programs. The programs find it
-// through their run path (the build's module folder, or lib/tessiva beside
-// the installed bin/).
+// The workbook code is a module of its own (core/shell/program_module.h),
+// loaded on the first workbook read or written: libxlsxwriter, libzip and
+// the libcrypto they bring are then not loaded at every start.
 
 // What the module offers; a module whose interface or types differ from the
 // program's is refused, not called.

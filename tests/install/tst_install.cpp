@@ -72,6 +72,7 @@ void TestInstall::installsWhatIsExpected()
     QStringList expected{
         "bin/tessiva",
         "bin/tessiva-cli",
+        TESSIVA_INSTALL_MODULEDIR "/libtessiva_release_fetch.so",
         TESSIVA_INSTALL_MODULEDIR "/libtessiva_xlsx_book.so",
         "share/applications/" + App_Id + ".desktop",
         "share/bash-completion/completions/tessiva-cli",

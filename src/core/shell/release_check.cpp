@@ -3,9 +3,10 @@
 #include "core/shell/integer_parse.h"
 #include "core/shell/product.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "core/shell/program_module.h"
+#include "core/shell/release_fetch_module.h"
+
+#include <QDebug>
 #include <QUrl>
 
 int Conv_Version(const QString &Ver_str)
@@ -47,27 +48,46 @@ QString releaseLink(const QString &baseUrl, const QString &text)
 
 ReleaseCheck::ReleaseCheck(const QString &baseUrl, QObject *parent) : QObject(parent), m_baseUrl(baseUrl) {}
 
+namespace {
+
+// The module, loaded on the first check; null when it is missing.
+const ReleaseFetchCalls *releaseFetch()
+{
+    static const ReleaseFetchCalls *const calls = []() -> const ReleaseFetchCalls * {
+        const ModuleEntry entry = loadModuleEntry(Release_Fetch_Module, Release_Fetch_Entry);
+        const ReleaseFetchCalls *found =
+            entry.address ? reinterpret_cast<ReleaseFetchEntry>(entry.address)() : nullptr;
+        if (found && found->interface == Release_Fetch_Interface && found->fetch)
+            return found;
+        qWarning().noquote() << "release check unavailable:"
+                             << (entry.address ? programModulePath(Release_Fetch_Module)
+                                                     + QStringLiteral(" belongs to another version of this program")
+                                               : entry.problem);
+        return nullptr;
+    }();
+    return calls;
+}
+
+} // namespace
+
 void ReleaseCheck::start()
 {
-    if (m_reply)
+    if (m_running)
         return;
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(releaseCheckUrl(m_baseUrl))};
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setTransferTimeout(30000);  // a silent server must not hold the check for ever
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, [this] {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        // Only a successful answer counts; its body is small.
-        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->read(4096) : QByteArray();
-        reply->deleteLater();
-        emit finished(isNewerRelease(body, product::version()));
-    });
+    m_running = true;
+    const ReleaseFetchCalls *calls = releaseFetch();
+    if (!calls) {
+        // Counts as a failed request: no newer release, told as late as a failed request would be.
+        QMetaObject::invokeMethod(this, [this] { answered(QByteArray()); }, Qt::QueuedConnection);
+        return;
+    }
+    calls->fetch(this, QUrl(releaseCheckUrl(m_baseUrl)), [this](const QByteArray &body) { answered(body); });
+}
+
+void ReleaseCheck::answered(const QByteArray &body)
+{
+    m_running = false;
+    emit finished(isNewerRelease(body, product::version()));
 }
 
 ReleaseCheckTimer::ReleaseCheckTimer(ReleaseCheck *check, QObject *parent) : QObject(parent), m_check(check)

@@ -5,9 +5,6 @@
 #include <QString>
 #include <QTimer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // The release as a four-digit number ("VER. 1.704" gives 1704), or -1.
 int Conv_Version(const QString &Ver_str);
 
@@ -30,7 +27,7 @@ public:
     explicit ReleaseCheck(const QString &baseUrl, QObject *parent = nullptr);
 
     const QString &baseUrl() const { return m_baseUrl; }
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return m_running; }
 
 public slots:
     // Starts a check; ignored while one is running.
@@ -40,9 +37,10 @@ signals:
     void finished(bool newerRelease);
 
 private:
+    void answered(const QByteArray &body);
+
     QString m_baseUrl;
-    QNetworkAccessManager *m_network = nullptr;
-    QNetworkReply *m_reply = nullptr;
+    bool m_running = false;
 };
 
 // The automatic check: 60 s after it is first enabled, then every two
