@@ -5,7 +5,10 @@
 //                          the same six files written with the bare system
 //                          calls a durable set needs (write, fdatasync, rename,
 //                          one fsync of the folder)
-//   BM_Cli/...             one tessiva-cli process per iteration
+//   BM_Cli...              one tessiva-cli process per iteration; build,
+//                          check and map run in turn with --version, and
+//                          "vs_version" is their time over its (aim: check
+//                          and map within 3x)
 //   BM_Fleet*              200 small projects: one `build DIR...` against 200
 //                          processes of `build DIR`
 
@@ -108,28 +111,50 @@ void BM_WriteBanksVsFloor(benchmark::State &state)
 }
 BENCHMARK(BM_WriteBanksVsFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void runCli(benchmark::State &state, const QStringList &args)
+// One run of tessiva-cli, in seconds of wall time.
+double cliSeconds(benchmark::State &state, const QStringList &args)
 {
-    for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(cli(), args);
-        if (!process.waitForFinished(60000))
-            state.SkipWithError("tessiva-cli did not finish");
-    }
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(cli(), args);
+    if (!process.waitForFinished(60000))
+        state.SkipWithError("tessiva-cli did not finish");
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void BM_CliVersion(benchmark::State &state) { runCli(state, {"--version"}); }
-void BM_CliBuild(benchmark::State &state) { runCli(state, {"build", fullProject()}); }
-void BM_CliCheck(benchmark::State &state) { runCli(state, {"check", fullProject()}); }
-void BM_CliMap(benchmark::State &state) { runCli(state, {"map", fullProject()}); }
-void BM_CliMapCsv(benchmark::State &state) { runCli(state, {"map", fullProject(), "--csv"}); }
-BENCHMARK(BM_CliVersion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliMapCsv)->Unit(benchmark::kMillisecond);
+void BM_CliVersion(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(cliSeconds(state, {"--version"}));
+}
+
+// A command against `tessiva-cli --version`, run in turn so that the ratio
+// ("vs_version") is taken under the same load of the machine.
+void runAgainstVersion(benchmark::State &state, const QStringList &args)
+{
+    double commandSeconds = 0;
+    double versionSeconds = 0;
+    for (auto _ : state) {
+        versionSeconds += cliSeconds(state, {"--version"});
+        const double command = cliSeconds(state, args);
+        commandSeconds += command;
+        state.SetIterationTime(command);
+    }
+    state.counters["vs_version"] = commandSeconds / versionSeconds;
+}
+
+void BM_CliBuild(benchmark::State &state) { runAgainstVersion(state, {"build", fullProject()}); }
+void BM_CliCheck(benchmark::State &state) { runAgainstVersion(state, {"check", fullProject()}); }
+void BM_CliMap(benchmark::State &state) { runAgainstVersion(state, {"map", fullProject()}); }
+void BM_CliMapCsv(benchmark::State &state) { runAgainstVersion(state, {"map", fullProject(), "--csv"}); }
+BENCHMARK(BM_CliVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliCheck)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliMap)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliMapCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 200 projects of a few requests and objects each: a fleet of small plants.
 const QStringList &fleet()
@@ -173,7 +198,8 @@ const QStringList &fleet()
 
 void BM_FleetOneProcess(benchmark::State &state)
 {
-    runCli(state, QStringList{"build"} + fleet());
+    for (auto _ : state)
+        cliSeconds(state, QStringList{"build"} + fleet());
 }
 BENCHMARK(BM_FleetOneProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 
