@@ -3,9 +3,9 @@
 #include "core/access/object_types.h"
 #include "core/shell/comparable_text.h"
 
-#include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -136,18 +136,16 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
 {
     const int nameLimit = tables.longObjectNames ? 32 : 16;
     QList<NameWarning> warnings;
-    // Each name the device keeps, in first-seen order, with its first row;
-    // the rows of a name seen again are kept apart, since few names repeat
-    // and a list for every name would cost an allocation each.
+    // Each name the device keeps with its row, in table order. Repeats are
+    // found by sorting the names' hashes: few names repeat, and a hash table
+    // of 2000 names cost more than the rest of the check of the names.
     struct Named {
         QString name;
-        TableRow first;
-        bool repeated = false;
+        TableRow place;
+        std::size_t hash;
     };
-    QHash<QString, qsizetype> indexOf;
     std::vector<Named> names;
-    std::vector<std::pair<qsizetype, TableRow>> repeats;  // name, row
-    indexOf.reserve(tables.read().rowCount() + tables.write().rowCount());
+    names.reserve(std::size_t(tables.read().rowCount() + tables.write().rowCount()));
     for (int g = 0; g < 2; ++g) {
         const GridSchema &schema = tables.schema(g);
         const CellTable &grid = tables.grids[std::size_t(g)];
@@ -179,27 +177,46 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
                                                                  CatalogueMessage::literal(kept), CatalogueMessage::literal(shown)}),
                                  {place}});
             }
-            if (const auto at = indexOf.constFind(kept); at != indexOf.cend()) {
-                names[std::size_t(*at)].repeated = true;
-                repeats.emplace_back(*at, place);
-            } else {
-                indexOf.insert(kept, qsizetype(names.size()));
-                names.push_back({kept, place});
-            }
+            names.push_back({kept, place, qHash(QStringView(kept))});
         }
     }
-    std::vector<QList<TableRow>> placesOf(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].repeated)
-            placesOf[i].append(names[i].first);
+
+    // Equal hashes side by side, each in table order; then the rows of each
+    // repeated name, its first row first.
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&names](std::size_t a, std::size_t b) {
+        return names[a].hash != names[b].hash ? names[a].hash < names[b].hash : a < b;
+    });
+    std::vector<std::pair<std::size_t, QList<TableRow>>> repeated;  // the first row's index, the rows
+    for (std::size_t begin = 0; begin < order.size();) {
+        std::size_t end = begin + 1;
+        while (end < order.size() && names[order[end]].hash == names[order[begin]].hash)
+            ++end;
+        // Within one hash (mostly a single name), names that differ stay apart.
+        if (end - begin > 1) {
+            std::vector<bool> taken(end - begin, false);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (taken[i - begin])
+                    continue;
+                QList<TableRow> places;
+                for (std::size_t j = i + 1; j < end; ++j) {
+                    if (!taken[j - begin] && names[order[j]].name == names[order[i]].name) {
+                        taken[j - begin] = true;
+                        if (places.isEmpty())
+                            places.append(names[order[i]].place);
+                        places.append(names[order[j]].place);
+                    }
+                }
+                if (!places.isEmpty())
+                    repeated.emplace_back(order[i], std::move(places));
+            }
+        }
+        begin = end;
     }
-    for (const auto &[index, place] : repeats)
-        placesOf[std::size_t(index)].append(place);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!names[i].repeated)
-            continue;
-        const QString &name = names[i].name;
-        const QList<TableRow> &places = placesOf[i];
+    std::sort(repeated.begin(), repeated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[first, places] : repeated) {
+        const QString &name = names[first].name;
         CatalogueMessage where;
         for (const TableRow &p : places) {
             if (!where.pieces.isEmpty())

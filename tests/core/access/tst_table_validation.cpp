@@ -389,6 +389,19 @@ void TestTableValidation::nameWarnings()
     for (const NameWarning &w : objectNameWarnings(t))
         kinds.append(w.kind);
     QCOMPARE(kinds, (QList<NameWarning::Kind>{NameWarning::BeyondLatin1, NameWarning::Repeated}));
+
+    // Several repeated names: in the order of their first rows, each with
+    // its rows in table order; a name seen once is not listed.
+    t = blankObjectTables(false);
+    fill(t.read(), {readObject({"Mnemonic=B"}), readObject({"Mnemonic=A"}), readObject({"Mnemonic=C"}),
+                    readObject({"Mnemonic=A"})});
+    fill(t.write(), {writeObject({"Mnemonic=B"}), writeObject({"Mnemonic=A"})});
+    QList<QList<TableRow>> repeats;
+    for (const NameWarning &w : objectNameWarnings(t))
+        repeats.append(w.rows);
+    QCOMPARE(repeats, (QList<QList<TableRow>>{
+                          {{GridId::BacnetRead, GridRow{1}}, {GridId::BacnetWrite, GridRow{1}}},
+                          {{GridId::BacnetRead, GridRow{2}}, {GridId::BacnetRead, GridRow{4}}, {GridId::BacnetWrite, GridRow{2}}}}));
 }
 
 QTEST_GUILESS_MAIN(TestTableValidation)
