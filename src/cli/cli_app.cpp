@@ -9,8 +9,10 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -314,4 +316,23 @@ int runCli(const QStringList &arguments, const QString &executableDir, const QSt
         err().flush();
     }
     return status;
+}
+
+void keepToProcessEnd(std::shared_ptr<const void> data)
+{
+    // Never destroyed: the process ends first.
+    static auto *const kept = new std::vector<std::shared_ptr<const void>>;
+    kept->push_back(std::move(data));
+}
+
+void endProcess(int status)
+{
+    out().flush();
+    err().flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    std::exit(status);
+#else
+    std::_Exit(status);
+#endif
 }

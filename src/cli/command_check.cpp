@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 // What a check found: failures as the editors word them, in check order,
@@ -109,9 +111,11 @@ constexpr ProjectCheck Checks[] = {checkCommunication, checkRequests, checkObjec
 
 namespace {
 
+constexpr qsizetype Output_Piece = 8192;
+
 // The checks of one project; lines are prefixed with the folder when several are checked.
 int checkProject(const QString &dir, const AppState &state, const TextCatalogue &catalogue, CliStreams io,
-                 const QString &prefix)
+                 const QString &prefix, bool last)
 {
     if (!QFileInfo(dir).isDir()) {
         io.err << (prefix.isEmpty() ? QStringLiteral("tessiva-cli: ") : prefix) << QDir::toNativeSeparators(dir)
@@ -122,14 +126,35 @@ int checkProject(const QString &dir, const AppState &state, const TextCatalogue 
     project.pathProject = QDir::cleanPath(dir);
     Set_Files(project);
 
-    const LoadedProject loaded = loadProject(project);
-    Findings findings;
+    struct Run {
+        LoadedProject loaded;
+        Findings findings;
+    };
+    const auto run = std::make_shared<Run>(Run{loadProject(project), {}});
+    if (last)
+        keepToProcessEnd(run);
+    const LoadedProject &loaded = run->loaded;
+    Findings &findings = run->findings;
     for (ProjectCheck check : Checks)
         check(loaded, catalogue, findings);
+    // Written in pieces of some thousand characters: a full project has
+    // thousands of lines, and a stream call per line cost more than the
+    // lines themselves.
+    const QString warning = QStringLiteral("warning: ");
+    QString text;
+    text.reserve(Output_Piece + 512);
+    const auto put = [&](const QString &kind, const QString &line) {
+        text.append(prefix).append(kind).append(line).append(u'\n');
+        if (text.size() >= Output_Piece) {
+            io.err << text;
+            text.clear();
+        }
+    };
     for (const QString &line : findings.errors)
-        io.err << prefix << line << '\n';
+        put(QString(), line);
     for (const QString &line : findings.warnings)
-        io.err << prefix << "warning: " << line << '\n';
+        put(warning, line);
+    io.err << text;
     if (!findings.errors.isEmpty())
         return ExitRefused;
     io.out << prefix << "OK\n";
@@ -151,10 +176,12 @@ int commandCheck(const QStringList &args, const AppState &state, CliStreams io)
     Load_Language(catalogue, state.dirLanguage, language);
 
     if (args.size() == 1)
-        return checkProject(args.front(), state, catalogue, io, QString());
+        return checkProject(args.front(), state, catalogue, io, QString(), true);
     int failed = 0;
     for (const QString &dir : args) {
-        failed += checkProject(dir, state, catalogue, io, QDir::toNativeSeparators(dir) + QStringLiteral(": ")) != ExitOk;
+        failed += checkProject(dir, state, catalogue, io, QDir::toNativeSeparators(dir) + QStringLiteral(": "),
+                               &dir == &args.back())
+                  != ExitOk;
         io.out.flush();
         io.err.flush();
     }

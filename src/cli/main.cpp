@@ -21,6 +21,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // The window's name: both find the same per-user data folder.
     QCoreApplication::setApplicationName(product::applicationName());
-    return runCli(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
-                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    endProcess(runCli(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
+                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
 }
