@@ -146,29 +146,27 @@ Result<void> readSection(pugi::xml_node root, AccessFile file, const GridSchema 
         // The row is written in place in the grid; a row that stops keeps
         // the cells before the missing one. A row beyond the grid is only
         // checked for a stop.
-        QStringList *row = nullptr;
+        QString *cells = nullptr;
         if (kept) {
-            row = &grid.rows.emplace_back();
-            row->reserve(qsizetype(columnCount));
+            QStringList &row = grid.rows.emplace_back(qsizetype(columnCount));
+            cells = row.data();
         }
         Result<void> stop;
         for (std::size_t c = 0; c < columnCount && stop.ok(); ++c) {
             const GridColumn &column = schema.columns[c];
             // Files of older releases name a scale choice instead of a factor.
             if (column.legacyAttribute && legacy) {
-                if (row)
-                    row->append(Scale_To_Factor(QString::fromUtf8(legacy)));
+                if (cells)
+                    cells[c] = Scale_To_Factor(QString::fromUtf8(legacy));
                 continue;
             }
             const char *value = values[c] ? values[c] : column.defaultText;
             if (!value)
                 stop = rowError(file, schema, GridRow{r},
                                 CatalogueMessage::filled(cell_problem::Missing, QStringList{QString::fromLatin1(column.attribute)}));
-            else if (row)
-                row->append(caches[c].textOf(value));
+            else if (cells)
+                cells[c] = caches[c].textOf(value);
         }
-        if (row)
-            row->resize(qsizetype(columnCount));
         if (!stop.ok())
             return stop;
     }

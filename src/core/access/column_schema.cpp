@@ -6,6 +6,7 @@
 #include "core/shell/comparable_text.h"
 
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include <cstring>
@@ -82,10 +83,12 @@ constexpr GridSchema schemas[] = {
 
 QStringList numberTexts(int count)
 {
-    QStringList texts;
-    texts.reserve(count);
-    for (int i = 0; i < count; ++i)
-        texts.append(QString::number(i));
+    QStringList texts(count);
+    for (int i = 0; i < count; ++i) {
+        char digits[12];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, i);
+        texts[i] = QString::fromLatin1(digits, end.ptr - digits);
+    }
     return texts;
 }
 

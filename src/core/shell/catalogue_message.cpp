@@ -42,29 +42,45 @@ void appendNumber(QString &out, qint64 value)
 {
     char digits[24];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(QLatin1StringView(digits, r.ptr - digits));
+    const qsizetype count = r.ptr - digits;
+    const qsizetype at = out.size();
+    out.resize(at + count);
+    QChar *to = out.data() + at;
+    for (qsizetype i = 0; i < count; ++i)
+        to[i] = QLatin1Char(digits[i]);
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
 }
 
 // One pass over the template, so a value that itself holds "%2" stays as it is.
+// The template is walked as UTF-16 units: thousands of findings pass here.
 void fill(QString &out, const QString &pattern, const std::vector<CatalogueMessage> &arguments,
           const TextCatalogue &catalogue)
 {
+    const auto *text = reinterpret_cast<const char16_t *>(pattern.utf16());
+    const qsizetype size = pattern.size();
+    const auto appendPart = [&out, text](qsizetype from, qsizetype to) {
+        out.append(reinterpret_cast<const QChar *>(text + from), to - from);
+    };
     qsizetype copied = 0;  // the pattern up to here is in `out`
-    for (qsizetype i = pattern.indexOf(u'%'); i >= 0; i = pattern.indexOf(u'%', i + 1)) {
-        if (i + 1 >= pattern.size() || !pattern.at(i + 1).isDigit())
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (text[i] != u'%' || !isAsciiDigit(text[i + 1]))
             continue;
         qsizetype end = i + 1;
         int number = 0;
-        while (end < pattern.size() && pattern.at(end).isDigit() && number < 100)
-            number = number * 10 + pattern.at(end++).digitValue();
+        while (end < size && isAsciiDigit(text[end]) && number < 100)
+            number = number * 10 + (text[end++] - u'0');
         if (number < 1 || std::size_t(number) > arguments.size())
             continue;
-        out += QStringView(pattern).sliced(copied, i - copied);
+        appendPart(copied, i);
         arguments[std::size_t(number) - 1].appendText(out, catalogue);
         copied = end;
         i = end - 1;
     }
-    out += QStringView(pattern).sliced(copied);
+    appendPart(copied, size);
 }
 
 }  // namespace

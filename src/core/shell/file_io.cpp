@@ -126,6 +126,7 @@ CatalogueMessage sizeWords(qint64 bytes)
 Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
 {
     QFile file;
+    qint64 sizeHint = 0;
 #ifdef Q_OS_UNIX
     // Opened without waiting, so that a FIFO without a writer is refused at
     // once; its type is then taken from the open file, which cannot be
@@ -149,6 +150,7 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
         ::close(fd);
         return cannotRead(path, CatalogueMessage::literal(file.errorString()));
     }
+    sizeHint = status.st_size;
 #else
     if (const std::optional<int> kind = nonRegularKind(path))
         return notRegular(path, *kind, false);
@@ -161,11 +163,17 @@ Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     // in chunks and stop one byte past the limit.
     constexpr qint64 Read_Chunk = qint64(64) * 1024;
     QByteArray bytes;
+    // Room for the size it claims and the byte that tells the end, so the
+    // usual file is read in one go without regrowing.
+    const bool hinted = sizeHint > 0;
+    if (hinted)
+        bytes.reserve(qsizetype(std::min(sizeHint, maxSize) + 1));
     for (;;) {
         if (bytes.size() > maxSize)
             return Error{CatalogueMessage::filled(Too_Large, {CatalogueMessage::literal(shown(path)), sizeWords(maxSize)})};
         const qsizetype before = bytes.size();
-        const qint64 wanted = std::min(Read_Chunk, maxSize + 1 - before);
+        const qsizetype room = bytes.capacity() - before;
+        const qint64 wanted = std::min(hinted && room > 0 ? qint64(room) : Read_Chunk, maxSize + 1 - before);
         bytes.resize(before + qsizetype(wanted));
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)
