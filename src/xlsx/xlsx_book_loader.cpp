@@ -6,29 +6,13 @@ namespace {
 
 constexpr int Module_Missing = 1810;  // "spreadsheet files (xlsx) cannot be read or written: %1"
 
-struct LoadedModule {
-    const XlsxBookCalls *calls = nullptr;
-    QString problem;
-};
-
-LoadedModule loadModule()
+const ModuleCalls<XlsxBookCalls> &loadedModule()
 {
-    const ModuleEntry entry = loadModuleEntry(Xlsx_Book_Module, Xlsx_Book_Entry);
-    if (!entry.address)
-        return {nullptr, entry.problem};
-    const XlsxBookCalls *calls = reinterpret_cast<XlsxBookEntry>(entry.address)();
-    if (!calls || calls->interface != Xlsx_Book_Expected.interface
-        || calls->sheetOutSize != Xlsx_Book_Expected.sheetOutSize
-        || calls->sheetLinesSize != Xlsx_Book_Expected.sheetLinesSize || !calls->write || !calls->read) {
-        return {nullptr, QStringLiteral("%1 belongs to another version of this program")
-                             .arg(programModulePath(Xlsx_Book_Module))};
-    }
-    return {calls, {}};
-}
-
-const LoadedModule &loadedModule()
-{
-    static const LoadedModule module = loadModule();
+    static const ModuleCalls<XlsxBookCalls> module =
+        loadModuleCalls<XlsxBookCalls>(Xlsx_Book_Module, Xlsx_Book_Entry, [](const XlsxBookCalls &calls) {
+            return calls.interface == Xlsx_Book_Interface && calls.sheetOutSize == sizeof(XlsxSheetOut)
+                && calls.sheetLinesSize == sizeof(SheetLines) && calls.write && calls.read;
+        });
     return module;
 }
 
@@ -41,7 +25,7 @@ Error moduleMissing(const QString &problem)
 
 Result<QByteArray> writeXlsxBook(const QList<XlsxSheetOut> &sheets)
 {
-    const LoadedModule &module = loadedModule();
+    const ModuleCalls<XlsxBookCalls> &module = loadedModule();
     if (!module.calls)
         return moduleMissing(module.problem);
     return module.calls->write(sheets);
@@ -50,7 +34,7 @@ Result<QByteArray> writeXlsxBook(const QList<XlsxSheetOut> &sheets)
 Result<SheetLines> readXlsxSheet(const QByteArray &bytes, const QStringList &preferredNames, int fallbackIndex,
                                  int keep)
 {
-    const LoadedModule &module = loadedModule();
+    const ModuleCalls<XlsxBookCalls> &module = loadedModule();
     if (!module.calls)
         return moduleMissing(module.problem);
     return module.calls->read(bytes, preferredNames, fallbackIndex, keep);

@@ -20,12 +20,5 @@ struct XlsxBookCalls {
 // Raised whenever the calls or the types they pass change.
 inline constexpr int Xlsx_Book_Interface = 1;
 
-inline constexpr XlsxBookCalls Xlsx_Book_Expected{Xlsx_Book_Interface, sizeof(XlsxSheetOut), sizeof(SheetLines),
-                                                  nullptr, nullptr};
-
 inline constexpr char Xlsx_Book_Module[] = "libtessiva_xlsx_book.so";
 inline constexpr char Xlsx_Book_Entry[] = "tessiva_xlsx_book_calls";
-
-extern "C" {
-using XlsxBookEntry = const XlsxBookCalls *(*)();
-}

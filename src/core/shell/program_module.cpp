@@ -1,6 +1,5 @@
 #include "core/shell/program_module.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +8,9 @@
 
 QString programModulePath(const char *fileName)
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    // The running executable's folder, also where no QCoreApplication exists
+    // (the fuzz harnesses).
+    const QString programDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     const QString buildDir = QFileInfo(QStringLiteral(TESSIVA_BUILD_DIR)).canonicalFilePath();
     const QString moduleDir = !buildDir.isEmpty() && programDir.startsWith(buildDir + u'/')
                                   ? QStringLiteral(TESSIVA_BUILD_MODULE_DIR)

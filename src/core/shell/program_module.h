@@ -18,3 +18,26 @@ QString programModulePath(const char *fileName);
 
 // Loads the module (it stays loaded) and finds its entry by name.
 ModuleEntry loadModuleEntry(const char *fileName, const char *entryName);
+
+// A module's table of calls, as its entry returns it, or why there is none.
+template <typename Calls>
+struct ModuleCalls {
+    const Calls *calls = nullptr;
+    QString problem;
+};
+
+// Loads the module and takes the calls its entry returns when `fits` finds
+// them made for this program (same interface, same types); a module of
+// another version is refused, not called.
+template <typename Calls, typename Fits>
+ModuleCalls<Calls> loadModuleCalls(const char *fileName, const char *entryName, Fits fits)
+{
+    const ModuleEntry entry = loadModuleEntry(fileName, entryName);
+    if (!entry.address)
+        return {nullptr, entry.problem};
+    using Entry = const Calls *(*)();
+    const Calls *calls = reinterpret_cast<Entry>(entry.address)();
+    if (!calls || !fits(*calls))
+        return {nullptr, programModulePath(fileName) + QStringLiteral(" belongs to another version of this program")};
+    return {calls, {}};
+}

@@ -53,17 +53,13 @@ namespace {
 // The module, loaded on the first check; null when it is missing.
 const ReleaseFetchCalls *releaseFetch()
 {
-    static const ReleaseFetchCalls *const calls = []() -> const ReleaseFetchCalls * {
-        const ModuleEntry entry = loadModuleEntry(Release_Fetch_Module, Release_Fetch_Entry);
-        const ReleaseFetchCalls *found =
-            entry.address ? reinterpret_cast<ReleaseFetchEntry>(entry.address)() : nullptr;
-        if (found && found->interface == Release_Fetch_Interface && found->fetch)
-            return found;
-        qWarning().noquote() << "release check unavailable:"
-                             << (entry.address ? programModulePath(Release_Fetch_Module)
-                                                     + QStringLiteral(" belongs to another version of this program")
-                                               : entry.problem);
-        return nullptr;
+    static const ReleaseFetchCalls *const calls = [] {
+        const ModuleCalls<ReleaseFetchCalls> module = loadModuleCalls<ReleaseFetchCalls>(
+            Release_Fetch_Module, Release_Fetch_Entry,
+            [](const ReleaseFetchCalls &found) { return found.interface == Release_Fetch_Interface && found.fetch; });
+        if (!module.calls)
+            qWarning().noquote() << "release check unavailable:" << module.problem;
+        return module.calls;
     }();
     return calls;
 }

@@ -24,7 +24,3 @@ inline constexpr int Release_Fetch_Interface = 1;
 
 inline constexpr char Release_Fetch_Module[] = "libtessiva_release_fetch.so";
 inline constexpr char Release_Fetch_Entry[] = "tessiva_release_fetch_calls";
-
-extern "C" {
-using ReleaseFetchEntry = const ReleaseFetchCalls *(*)();
-}
