@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <span>
 
 // Sizes and device addresses of the bank files. The gateway loads each
@@ -100,6 +101,17 @@ struct BankLayout {
         }
         return nullptr;
     }
+    // Where the device finds the section of a kind; nothing when the file
+    // holds none. Free of pointers, so it stays a constant expression in
+    // builds that check every pointer (UndefinedBehaviorSanitizer).
+    constexpr std::optional<quint32> deviceAddressOf(SectionKind wanted) const
+    {
+        for (int i = 0; i < placeCount; ++i) {
+            if (places[std::size_t(i)].kind == wanted)
+                return places[std::size_t(i)].deviceAddress;
+        }
+        return std::nullopt;
+    }
 };
 
 inline constexpr std::array<BankLayout, Bank_File_Count> Bank_Layouts = {{
@@ -140,13 +152,13 @@ constexpr BankFileKind parametersFile(Family family)
 // Where a family's parameter block points the device: its tables' addresses.
 constexpr quint32 objectTableAddress(Family family)
 {
-    return bankLayout(tablesFile(family)).section(SectionKind::ObjectTable)->deviceAddress;
+    return *bankLayout(tablesFile(family)).deviceAddressOf(SectionKind::ObjectTable);
 }
 constexpr quint32 requestTableAddress(Family family)
 {
     const BankLayout &layout = bankLayout(tablesFile(family));
-    const SectionPlace *place = layout.section(SectionKind::NewRequestTable);
-    return place ? place->deviceAddress : layout.section(SectionKind::LegacyRequestTable)->deviceAddress;
+    const std::optional<quint32> current = layout.deviceAddressOf(SectionKind::NewRequestTable);
+    return current ? *current : *layout.deviceAddressOf(SectionKind::LegacyRequestTable);
 }
 
 static_assert(objectTableAddress(Family::K64) == K64_Object_Table_Address);
