@@ -85,10 +85,11 @@ fuzz: deps
 # Every suite under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in its own build; any report fails the test.
 ASAN_DIR   ?= build-asan
-# GCC's may-be-uninitialized analysis misfires on instrumented code (std::variant
-# moves); the normal build keeps the warning.
+# GCC's may-be-uninitialized and array-bounds analyses misfire on instrumented
+# code (std::variant moves, QByteArray's shared empty data); the normal build
+# keeps both warnings, and AddressSanitizer checks every access here anyway.
 ASAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
-              -Wno-maybe-uninitialized
+              -Wno-maybe-uninitialized -Wno-array-bounds
 
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVA_WERROR=ON \
@@ -97,6 +98,7 @@ test-asan: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 

@@ -14,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int grid = data[0] & 1;
     const AccessTables blank = data[0] & 2 ? blankObjectTables(false) : blankRequestTables();
     static const TextCatalogue english;
-    // The workbook module must have loaded: without it every input would
-    // only be refused, and nothing of the reader tried.
-    static const bool moduleLoaded = exportGridXlsx(blank, grid, english).ok();
-    fuzzsupport::require(moduleLoaded);
     const TableImport imported = importGridXlsx(fuzzsupport::inputBytes(data + 1, size - 1), blank, grid,
                                                 ImportMode::Replace, {gridTitles(blank.schema(grid), english)}, u'.');
+    // The workbook module must have loaded: without it every input would
+    // only be refused, and nothing of the reader tried.
+    constexpr int Module_Missing = 1810;
+    for (const ImportProblem &problem : imported.problems)
+        fuzzsupport::require(!problem.message.entries().contains(Module_Missing));
     if (!imported.ok())
         fuzzsupport::require(imported.tables == blank);
     else

@@ -23,7 +23,8 @@ QByteArray sha256Hex(QByteArrayView bytes)
     // The rest, a 1 bit, zeros and the length in bits: one block or two.
     unsigned char tail[128] = {};
     const std::size_t rest = size % 64;
-    std::memcpy(tail, data + whole * 64, rest);
+    if (rest > 0)  // an empty view may have no data at all
+        std::memcpy(tail, data + whole * 64, rest);
     tail[rest] = 0x80;
     const std::size_t tailSize = rest < 56 ? 64 : 128;
     const std::uint64_t bits = std::uint64_t(size) * 8;
