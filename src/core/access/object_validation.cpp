@@ -145,7 +145,7 @@ QList<NameWarning> objectNameWarnings(const AccessTables &tables)
         std::size_t hash;
     };
     std::vector<Named> names;
-    names.reserve(std::size_t(tables.read().rowCount() + tables.write().rowCount()));
+    names.reserve(std::size_t(tables.read().rowCount()) + std::size_t(tables.write().rowCount()));
     for (int g = 0; g < 2; ++g) {
         const GridSchema &schema = tables.schema(g);
         const CellTable &grid = tables.grids[std::size_t(g)];

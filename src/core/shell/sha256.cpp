@@ -34,7 +34,7 @@ QByteArray sha256Hex(QByteArrayView bytes)
 
     QByteArray hex(64, Qt::Uninitialized);
     constexpr char Digits[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) {
+    for (qsizetype i = 0; i < 32; ++i) {
         const auto byte = static_cast<unsigned char>(state[std::size_t(i / 4)] >> (24 - 8 * (i % 4)));
         hex[2 * i] = Digits[byte >> 4];
         hex[2 * i + 1] = Digits[byte & 0xF];

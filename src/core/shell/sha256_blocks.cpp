@@ -34,7 +34,7 @@ void sha256BlocksPortable(Sha256State &state, const unsigned char *data, std::si
 {
     for (; blocks > 0; --blocks, data += 64) {
         std::uint32_t w[64];
-        for (int t = 0; t < 16; ++t)
+        for (std::size_t t = 0; t < 16; ++t)
             w[t] = bigEndianWord(data + 4 * t);
         for (int t = 16; t < 64; ++t) {
             const std::uint32_t s0 = rotr(w[t - 15], 7) ^ rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
@@ -104,7 +104,7 @@ __attribute__((target("sha,sse4.1,ssse3"))) void sha256BlocksExtensions(Sha256St
         const __m128i cdghBefore = cdgh;
         __m128i words[4];
 #pragma GCC unroll 16
-        for (int group = 0; group < 16; ++group) {
+        for (std::size_t group = 0; group < 16; ++group) {
             __m128i &w = words[group % 4];
             if (group < 4) {
                 w = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * group)), byteSwap);
