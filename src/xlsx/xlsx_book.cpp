@@ -386,7 +386,6 @@ QString resolvedTarget(const QString &target)
     return QDir::cleanPath(QStringLiteral("xl/") + target);
 }
 
-
 Result<SheetLines> readWorksheet(const QByteArray &bytes, const QStringList &preferredNames, int fallbackIndex,
                                  int keep)
 {

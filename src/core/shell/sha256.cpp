@@ -2,6 +2,8 @@
 
 #include "core/shell/sha256_blocks.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 QByteArray sha256Hex(QByteArrayView bytes)
@@ -32,12 +34,8 @@ QByteArray sha256Hex(QByteArrayView bytes)
         tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
     compress(state, tail, tailSize / 64);
 
-    QByteArray hex(64, Qt::Uninitialized);
-    constexpr char Digits[] = "0123456789abcdef";
-    for (qsizetype i = 0; i < 32; ++i) {
-        const auto byte = static_cast<unsigned char>(state[std::size_t(i / 4)] >> (24 - 8 * (i % 4)));
-        hex[2 * i] = Digits[byte >> 4];
-        hex[2 * i + 1] = Digits[byte & 0xF];
-    }
-    return hex;
+    QByteArray digest(32, Qt::Uninitialized);
+    for (std::size_t i = 0; i < state.size(); ++i)
+        qToBigEndian(state[i], digest.data() + 4 * i);
+    return digest.toHex();
 }
